@@ -1,0 +1,30 @@
+#include "fx/Automation.h"
+
+#include <utility>
+
+namespace fx {
+
+namespace {
+AutomationObserver* g_observer = nullptr;
+}
+
+AutomationObserver::~AutomationObserver() = default;
+
+AutomationObserver* SetAutomationObserver(AutomationObserver* observer) { return std::exchange(g_observer, observer); }
+
+AutomationObserver* CurrentAutomationObserver() { return g_observer; }
+
+int DefaultAnswer(unsigned style)
+{
+    bool second = (style & MB_DEFMASK) == MB_DEFBUTTON2;
+    switch (style & MB_TYPEMASK) {
+    case MB_OKCANCEL:
+        return second ? IDCANCEL : IDOK;
+    case MB_YESNO:
+        return second ? IDNO : IDYES;
+    default:
+        return IDOK;
+    }
+}
+
+}  // namespace fx

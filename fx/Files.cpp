@@ -1,0 +1,143 @@
+#include "fx/Files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace fx {
+
+namespace {
+// A file descriptor that closes itself.
+class Fd {
+public:
+    explicit Fd(int fd) : m_fd(fd) {}
+    ~Fd() { if (m_fd >= 0) ::close(m_fd); }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    int get() const { return m_fd; }
+    bool close() { int fd = m_fd; m_fd = -1; return fd < 0 || ::close(fd) == 0; }
+private:
+    int m_fd;
+};
+
+bool writeAll(int fd, const char* p, size_t n)
+{
+    while (n) {
+        ssize_t w = ::write(fd, p, n);
+        if (w < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        p += w;
+        n -= size_t(w);
+    }
+    return true;
+}
+
+std::string stagingName(const char* path)
+{
+    return std::string(path) + ".tmp." + std::to_string(::getpid());
+}
+}  // namespace
+
+bool FileExists(const char* path)
+{
+    struct stat st;
+    return path && ::stat(path, &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool DirectoryExists(const char* path)
+{
+    struct stat st;
+    return path && ::stat(path, &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool CreateDirectory(const char* path) { return path && ::mkdir(path, 0777) == 0; }
+
+bool CreateDirectories(const char* path)
+{
+    if (!path || !*path)
+        return false;
+    std::string p(path);
+    for (size_t i = 1; i <= p.size(); ++i) {
+        if (i == p.size() || p[i] == '/') {
+            std::string part = p.substr(0, i);
+            if (::mkdir(part.c_str(), 0777) != 0 && errno != EEXIST)
+                return false;
+        }
+    }
+    return DirectoryExists(path);
+}
+
+bool DeleteFile(const char* path) { return path && ::unlink(path) == 0; }
+
+std::optional<std::string> ReadFile(const char* path)
+{
+    Fd fd(::open(path, O_RDONLY | O_CLOEXEC));
+    if (fd.get() < 0)
+        return std::nullopt;
+    std::string out;
+    char buf[65536];
+    for (;;) {
+        ssize_t r = ::read(fd.get(), buf, sizeof buf);
+        if (r < 0) {
+            if (errno == EINTR)
+                continue;
+            return std::nullopt;
+        }
+        if (r == 0)
+            break;
+        out.append(buf, size_t(r));
+    }
+    return out;
+}
+
+bool WriteFileAtomically(const char* path, std::string_view bytes)
+{
+    std::string staged = stagingName(path);
+    struct stat st;
+    mode_t mode = (::stat(path, &st) == 0) ? (st.st_mode & 07777) : 0666;
+    {
+        Fd fd(::open(staged.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode | S_IWUSR));
+        if (fd.get() < 0)
+            return false;
+        if (!writeAll(fd.get(), bytes.data(), bytes.size()) || ::fsync(fd.get()) != 0 || !fd.close()) {
+            ::unlink(staged.c_str());
+            return false;
+        }
+    }
+    return ReplaceFile(staged.c_str(), path);
+}
+
+bool ReplaceFile(const char* staged, const char* path)
+{
+    if (::rename(staged, path) != 0) {
+        ::unlink(staged);
+        return false;
+    }
+    return true;
+}
+
+bool CopyFile(const char* from, const char* to, bool failIfExists)
+{
+    if (!from || !to || (failIfExists && ::access(to, F_OK) == 0))
+        return false;
+    auto bytes = ReadFile(from);
+    return bytes && WriteFileAtomically(to, *bytes);
+}
+
+bool MakeWritable(const char* path)
+{
+    struct stat st;
+    if (!path || ::stat(path, &st) != 0)
+        return false;
+    return ::chmod(path, (st.st_mode & 07777) | S_IWUSR) == 0;
+}
+
+}  // namespace fx
