@@ -1,0 +1,2 @@
+# Sources of the cipher piece, relative to crypt/.
+set(CIPHER_SOURCES)

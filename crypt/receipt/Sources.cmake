@@ -1,0 +1,2 @@
+# Sources of the receipt piece, relative to crypt/.
+set(RECEIPT_SOURCES)

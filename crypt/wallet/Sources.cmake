@@ -1,0 +1,2 @@
+# Sources of the wallet piece, relative to crypt/.
+set(WALLET_SOURCES)
