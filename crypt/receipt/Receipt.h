@@ -1,13 +1,16 @@
 #pragma once
-// The confirmation receipt shown before a payment is sent. Answers 1 when the
-// buyer confirms (OK), 0 otherwise.
+// The confirmation receipt shown before a payment is sent, laid over
+// `placeOver` (the payment window's host area; may be null). `plainData` is
+// the module's key=value data before encryption. Answers 1 when the buyer
+// confirms with OK, 0 otherwise.
+
+#include "fx/CString.h"
 
 class Window;
 struct PaySession;
-struct MerchantInfo;
 
 namespace zan::receipt {
 
-int ShowReceipt(Window* parent, Window* hostArea, PaySession* session, MerchantInfo* merchant);
+int ShowReceipt(Window* placeOver, const PaySession& session, const CString& plainData);
 
 }  // namespace zan::receipt
