@@ -1,0 +1,51 @@
+#include "TempMachineRoot.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+
+namespace fs = std::filesystem;
+
+namespace zantest {
+
+TempMachineRoot::TempMachineRoot()
+{
+    std::string pattern = (fs::temp_directory_path() / "zanroot.XXXXXX").string();
+    if (!mkdtemp(pattern.data()))
+        throw std::runtime_error("cannot make a temporary machine root");
+    m_path = pattern;
+    fs::create_directories(system32());
+    if (const char* old = std::getenv("ZANVEL_ROOT")) {
+        m_hadPreviousRoot = true;
+        m_previousRoot = old;
+    }
+    setenv("ZANVEL_ROOT", m_path.c_str(), 1);
+}
+
+TempMachineRoot::~TempMachineRoot()
+{
+    if (m_hadPreviousRoot)
+        setenv("ZANVEL_ROOT", m_previousRoot.c_str(), 1);
+    else
+        unsetenv("ZANVEL_ROOT");
+    std::error_code ec;
+    fs::permissions(m_path, fs::perms::owner_all, fs::perm_options::add, ec);
+    for (auto it = fs::recursive_directory_iterator(m_path, ec); !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
+        fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
+    fs::remove_all(m_path, ec);
+}
+
+void TempMachineRoot::install(const std::string& builtFile) const
+{
+    fs::path from = fs::path(buildOutputDir()) / builtFile;
+    fs::copy_file(from, fs::path(system32()) / from.filename(), fs::copy_options::overwrite_existing);
+}
+
+std::string TempMachineRoot::buildOutputDir()
+{
+    return fs::read_symlink("/proc/self/exe").parent_path().string();
+}
+
+}  // namespace zantest
