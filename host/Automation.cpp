@@ -1,0 +1,70 @@
+#include "host/Automation.h"
+
+#include "fx/Codepage.h"
+#include "host/Escape.h"
+
+namespace zanpay {
+
+namespace {
+AutoScriptLoader& loaderSlot()
+{
+    static AutoScriptLoader loader = nullptr;
+    return loader;
+}
+}  // namespace
+
+void SetAutoScriptLoader(AutoScriptLoader loader) { loaderSlot() = loader; }
+
+Automation::Automation(bool raw, std::FILE* out)
+    : m_raw(raw), m_out(out), m_previous(fx::SetAutomationObserver(this))
+{
+}
+
+Automation::~Automation() { fx::SetAutomationObserver(m_previous); }
+
+bool Automation::LoadScript(const std::string& path, std::string& error)
+{
+    AutoScriptLoader loader = loaderSlot();
+    if (!loader) {
+        error = "--auto is not supported by this build";
+        return false;
+    }
+    auto script = loader(*this, path, error);
+    if (!script)
+        return false;
+    m_script = std::move(script);
+    return true;
+}
+
+void Automation::SetScript(std::unique_ptr<fx::AutomationObserver> script) { m_script = std::move(script); }
+
+std::string Automation::Render(std::string_view cp949) const
+{
+    return Escape(m_raw ? std::string(cp949) : fx::Cp949ToUtf8(cp949));
+}
+
+void Automation::Report(std::string_view tag, std::string_view text, const std::string_view* detail)
+{
+    std::string line(tag);
+    line += ": ";
+    line += Render(text);
+    if (detail) {
+        line += '\t';
+        line += Render(*detail);
+    }
+    line += '\n';
+    std::fwrite(line.data(), 1, line.size(), m_out);
+    std::fflush(m_out);
+}
+
+std::optional<int> Automation::OnMessageBox(const fx::MessageBoxEvent& box)
+{
+    std::string_view caption = box.caption.view();
+    Report("msgbox", box.text.view(), box.hasOwnCaption ? &caption : nullptr);
+    if (m_script)
+        if (auto answer = m_script->OnMessageBox(box))
+            return answer;
+    return fx::DefaultAnswer(box.style);
+}
+
+}  // namespace zanpay

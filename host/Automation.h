@@ -1,0 +1,58 @@
+#pragma once
+// The host's answer to every box and window shown during a run: it reports
+// each one as a line of its own ("msgbox: <text>" with a TAB and the caption
+// when the box has its own caption) and answers for the person. A script
+// given with --auto is consulted first; without one, or when the script has
+// nothing to say, the box's default button is the answer.
+//
+// Texts are the system's CP949 bytes; lines are UTF-8 unless raw output was
+// asked for, and escaped so that one report is one line.
+
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "fx/Automation.h"
+
+namespace zanpay {
+
+class Automation : public fx::AutomationObserver {
+public:
+    // Installs itself as the runtime's observer; the destructor puts back
+    // the observer it replaced.
+    explicit Automation(bool raw, std::FILE* out = stdout);
+    ~Automation() override;
+    Automation(const Automation&) = delete;
+    Automation& operator=(const Automation&) = delete;
+
+    // Loads an answer script (--auto FILE) through the registered loader.
+    bool LoadScript(const std::string& path, std::string& error);
+    // Sets the script consulted first; null removes it.
+    void SetScript(std::unique_ptr<fx::AutomationObserver> script);
+    fx::AutomationObserver* Script() const { return m_script.get(); }
+
+    std::optional<int> OnMessageBox(const fx::MessageBoxEvent& box) override;
+
+    // Writes "<tag>: <text>" (and, when given, TAB and `detail`), both texts
+    // CP949, converted and escaped as every report line is.
+    void Report(std::string_view tag, std::string_view text, const std::string_view* detail = nullptr);
+    // The form a CP949 text takes on the output: converted (unless raw) and escaped.
+    std::string Render(std::string_view cp949) const;
+    bool Raw() const { return m_raw; }
+
+private:
+    bool m_raw;
+    std::FILE* m_out;
+    std::unique_ptr<fx::AutomationObserver> m_script;
+    fx::AutomationObserver* m_previous;
+};
+
+// The --auto script is read by a loader that registers itself here (one
+// per build); it answers the script's observer or null with `error` set.
+using AutoScriptLoader = std::unique_ptr<fx::AutomationObserver> (*)(Automation& host, const std::string& path,
+                                                                     std::string& error);
+void SetAutoScriptLoader(AutoScriptLoader loader);
+
+}  // namespace zanpay

@@ -1,0 +1,166 @@
+// zanpay script: one MInterface call per input line, one reply line per call.
+
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <optional>
+
+#include "fx/Codepage.h"
+#include "host/Automation.h"
+#include "host/Escape.h"
+#include "host/HostLibrary.h"
+#include "host/Options.h"
+#include "host/Subcommand.h"
+
+namespace zanpay {
+
+namespace {
+
+const char kHelp[] =
+    "usage: zanpay script [--root DIR] [--lib PATH] [--auto FILE] [--raw] [FILE]\n"
+    "\n"
+    "Makes one MInterface call per line of FILE (standard input without FILE):\n"
+    "  <command><TAB><text1><TAB><text2>\n"
+    "Missing texts are empty; the command is a decimal integer (taken modulo 2^32).\n"
+    "For each call it prints 'reply: <reply>', preceded by 'msgbox: <text>' (a TAB\n"
+    "and the caption when the box has its own) for every message box shown during\n"
+    "the call, answered with its default button. Texts are escaped so that one call\n"
+    "is one line: \\\\ \\t \\n \\r and \\xHH for other control bytes; any other\n"
+    "backslash stands for itself. Input and output are UTF-8, converted to and from\n"
+    "the system's code page 949; --raw passes the bytes unchanged.\n"
+    "Blank lines and lines starting with '#' are skipped. A malformed line prints\n"
+    "'error: <why>' and makes the exit status 2.\n"
+    "\n"
+    "ZANmain.dll comes from the system directory of --root DIR (or $ZANVEL_ROOT);\n"
+    "--lib PATH loads that file instead. When it cannot be loaded: exit status 1.\n"
+    "\n"
+    "example:\n"
+    "  printf '0\\thttp://127.0.0.1:8080/plugin/\\n2\\tmid\\tshop001\\n3\\tpaymethod\\n1\\n' \\\n"
+    "    | zanpay script --root /tmp/zanroot\n";
+
+struct Call {
+    int command = 0;
+    std::string text1, text2;
+};
+
+// The command is a decimal integer of any length, taken modulo 2^32.
+std::optional<uint32_t> parseCommand(const std::string& field)
+{
+    size_t i = 0;
+    bool negative = false;
+    if (i < field.size() && (field[i] == '+' || field[i] == '-'))
+        negative = field[i++] == '-';
+    if (i == field.size())
+        return std::nullopt;
+    uint32_t value = 0;
+    for (; i < field.size(); ++i) {
+        if (field[i] < '0' || field[i] > '9')
+            return std::nullopt;
+        value = value * 10u + uint32_t(field[i] - '0');
+    }
+    return negative ? uint32_t(0u - value) : value;
+}
+
+bool isBlank(const std::string& line) { return line.find_first_not_of(" \t") == std::string::npos; }
+
+class ScriptRun {
+public:
+    ScriptRun(const HostLibrary& library, Automation& automation, bool raw)
+        : m_library(library), m_automation(automation), m_raw(raw) {}
+
+    // Answers false when the line was malformed (and says why on the output).
+    bool Line(std::string line, size_t number)
+    {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();  // CRLF files: an escaped CR is written \r
+        if (isBlank(line) || line[0] == '#')
+            return true;
+        std::string fields[3];
+        size_t count = 0, start = 0;
+        for (;;) {
+            size_t tab = line.find('\t', start);
+            if (count == 3)
+                return error(number, "more than three fields (a TAB inside a text is written \\t)");
+            fields[count++] = line.substr(start, tab == std::string::npos ? std::string::npos : tab - start);
+            if (tab == std::string::npos)
+                break;
+            start = tab + 1;
+        }
+        auto command = parseCommand(fields[0]);
+        if (!command)
+            return error(number, "the command is not a decimal integer: " + Escape(fields[0]));
+        CString reply = m_library.Call(static_cast<int>(*command), text(fields[1]), text(fields[2]));
+        std::string out = "reply: " + m_automation.Render(reply.view()) + "\n";
+        std::fwrite(out.data(), 1, out.size(), stdout);
+        std::fflush(stdout);
+        return true;
+    }
+
+private:
+    // A text as the library receives it: unescaped, in its code page, and
+    // ended at its first NUL like every text built from a C string.
+    CString text(const std::string& field) const
+    {
+        std::string bytes = Unescape(field);
+        if (!m_raw)
+            bytes = fx::Utf8ToCp949(bytes);
+        return CString(bytes.c_str());
+    }
+
+    bool error(size_t number, const std::string& why)
+    {
+        std::printf("error: line %zu: %s\n", number, why.c_str());
+        std::fflush(stdout);
+        return false;
+    }
+
+    const HostLibrary& m_library;
+    Automation& m_automation;
+    bool m_raw;
+};
+
+int runScript(const std::vector<std::string>& args)
+{
+    Options opt("script");
+    std::string lib;
+    opt.Value("--lib", &lib);
+    opt.PositionalCount(0, 1);
+    if (!opt.Parse(args))
+        return opt.Fail();
+    opt.ApplyRoot();
+
+    std::ifstream file;
+    if (!opt.Positional().empty()) {
+        file.open(opt.Positional()[0], std::ios::binary);
+        if (!file) {
+            std::fprintf(stderr, "zanpay script: cannot read %s\n", opt.Positional()[0].c_str());
+            return 1;
+        }
+    }
+    std::istream& in = file.is_open() ? static_cast<std::istream&>(file) : std::cin;
+
+    std::string why;
+    auto library = HostLibrary::Open(lib, why);
+    if (!library) {
+        std::fprintf(stderr, "zanpay script: %s\n", why.c_str());
+        return 1;
+    }
+    auto automation = opt.StartAutomation(stdout);
+    if (!automation)
+        return opt.Fail();
+
+    ScriptRun run(*library, *automation, opt.Raw());
+    bool malformed = false;
+    std::string line;
+    for (size_t number = 1; std::getline(in, line); ++number)
+        malformed |= !run.Line(line, number);
+    return malformed ? 2 : 0;
+}
+
+}  // namespace
+
+ZANPAY_SUBCOMMAND(script, "script", "one MInterface call per input line, replies printed line by line", kHelp,
+                  runScript);
+
+}  // namespace zanpay
