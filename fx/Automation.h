@@ -1,13 +1,17 @@
 #pragma once
-// The one seam every message box (and every modal run, once windows exist)
-// passes. A test or the host's scripted mode installs an observer here and
-// answers for the person; without one, a box is shown when a display exists
-// and otherwise reported on stderr and answered with its default button.
+// The one seam every message box and every modal dialog run passes. A test
+// or the host's scripted mode installs an observer here and answers for the
+// person. Without an observer (or when it lets an event pass), a box or a
+// dialog is shown when a display exists; headless, a box takes its default
+// button and a dialog is cancelled, each with a line on stderr, so that
+// nothing ever waits for a person who is not there.
 
 #include <optional>
 
 #include "fx/CString.h"
 #include "fx/WinTypes.h"
+
+class Dialog;
 
 namespace fx {
 
@@ -19,12 +23,25 @@ struct MessageBoxEvent {
     Window* owner = nullptr;
 };
 
+// What an observer did with a modal dialog.
+enum class DialogAnswer {
+    NotHandled,  // not the observer's business: shown, or cancelled headless
+    Acted,       // filled or clicked; asked again when the dialog is still open
+    Wait,        // let the dialog run (its own timers or messages end it)
+};
+
 class FX_API AutomationObserver {
 public:
     virtual ~AutomationObserver();
     // The answer code for the box (IDOK, IDCANCEL, IDYES, IDNO), or nothing
     // to let the box be shown normally.
     virtual std::optional<int> OnMessageBox(const MessageBoxEvent& box) = 0;
+    // A modal dialog is open: its controls exist and OnInitDialog has run.
+    // `round` is 0 when it has just opened and counts up each time the
+    // observer is asked again (after Acted left it open, or after events
+    // were handled while it waits). The observer may set texts, select,
+    // click (Dialog::ClickDlgItem) or end it (Dialog::EndDialog).
+    virtual DialogAnswer OnModalDialog(Dialog& dialog, int round);
 };
 
 // Installs `observer` (nullptr removes it) and answers the one it replaced.

@@ -1,0 +1,18 @@
+#pragma once
+// The one Qt application of the process, made on first need. Without a
+// display (no DISPLAY or WAYLAND_DISPLAY, and no platform chosen by the
+// environment) it runs on Qt's offscreen platform.
+
+#include "fx/Export.h"
+
+namespace fx {
+
+FX_API void EnsureApplication();
+// True when no person can see the windows (offscreen or minimal platform).
+FX_API bool IsHeadless();
+// Runs what is waiting in the event loop (posted messages, timers due,
+// repaints) and returns without waiting. Long operations call it between
+// steps so that windows stay responsive.
+FX_API void PumpWaitingMessages();
+
+}  // namespace fx

@@ -1,0 +1,72 @@
+#pragma once
+// A dialog made from a template of the library that creates it: run modally
+// until EndDialog gives its code, or created modeless (a progress window, or a
+// method module's page placed inside the payment window's host area).
+//
+// Every modal run passes the automation seam (fx/Automation.h): an observer
+// may fill, select and click by control id; headless without an observer the
+// dialog is cancelled with a line on stderr, so nothing waits for a person.
+
+#include "fx/ui/Window.h"
+
+class QEvent;
+
+class FX_API Dialog : public Window {
+public:
+    // The template is looked up in the current module when the dialog is
+    // created (DoModal or Create), so take the module's guard first.
+    explicit Dialog(int templateId, Window* parent = nullptr);
+    ~Dialog() override;
+
+    int TemplateId() const { return m_templateId; }
+
+    // Runs modally; answers the code given to EndDialog, or -1 when the
+    // template cannot be found. The widgets are gone when this returns.
+    int DoModal();
+    // Modeless: creates the dialog (as a child when the template says
+    // WS_CHILD) and shows it when the template says WS_VISIBLE.
+    bool Create();
+    // Modeless page inside `hostArea` (a control of `hostArea`'s parent):
+    // created as a child of that parent and laid over the host area's
+    // rectangle, shown.
+    bool CreateInside(Window* hostArea);
+    // Ends a modal run with `code`; for a modeless dialog, destroys it.
+    void EndDialog(int code);
+    bool IsModal() const { return m_modal; }
+    bool IsRunning() const { return m_running; }   // modal and not ended yet
+    int Result() const { return m_result; }
+
+    // The click of a button or a check box, by id, as the person would do it.
+    bool ClickDlgItem(int id);
+
+    intptr_t WindowProc(unsigned message, uintptr_t wParam, intptr_t lParam) override;
+
+    // Pixels for dialog units of this dialog's template font.
+    Rect MapDialogRect(int x, int y, int cx, int cy) const;
+    fx::BaseUnits Units() const { return m_units; }
+
+protected:
+    // After the controls exist and before the dialog is shown. Answer true.
+    virtual bool OnInitDialog() { return true; }
+    // WM_COMMAND from a control or a key: answer true when handled. The
+    // default ends the dialog for IDOK and IDCANCEL.
+    virtual bool OnCommand(int id, int code, Window* control);
+    virtual void OnOK() { EndDialog(fx::IDOK); }
+    virtual void OnCancel() { EndDialog(fx::IDCANCEL); }
+    // Before the dialog's own handling of an event reaching it or one of its
+    // controls (keys propagate up to here from the focused control): answer
+    // true to swallow it. `target` is the control (or this dialog).
+    virtual bool PreTranslateEvent(Window* target, QEvent& event);
+
+private:
+    friend class DialogAccess;
+    bool build(Window* parentForWidget, bool asChild);
+    void handleKey(QEvent& event);
+    int m_templateId;
+    Window* m_owner;
+    bool m_modal = false;
+    bool m_running = false;
+    int m_result = 0;
+    fx::BaseUnits m_units;
+    void* m_loop = nullptr;  // the running QEventLoop
+};
