@@ -10,6 +10,8 @@ AutomationObserver* g_observer = nullptr;
 
 AutomationObserver::~AutomationObserver() = default;
 
+DialogAnswer AutomationObserver::OnModalDialog(Dialog&, int) { return DialogAnswer::NotHandled; }
+
 AutomationObserver* SetAutomationObserver(AutomationObserver* observer) { return std::exchange(g_observer, observer); }
 
 AutomationObserver* CurrentAutomationObserver() { return g_observer; }
