@@ -1,0 +1,90 @@
+#include "crypt/receipt/ReceiptLayout.h"
+
+#include "crypt/receipt/ReceiptControls.h"
+
+namespace zan::receipt {
+
+namespace {
+
+int ShiftOf(int layout)
+{
+    switch (layout) {
+    case kOcbPointLayout:
+    case kNemoLayout:
+        return 30;
+    case kPhoneLayout:
+        return 32;
+    default:
+        return 25;
+    }
+}
+
+}  // namespace
+
+ReceiptPlan PlanReceipt(const ReceiptTexts& t)
+{
+    using namespace ids;
+    ReceiptPlan plan;
+    plan.shift = ShiftOf(t.layout);
+    auto& rows = plan.rows;
+    rows.push_back({kGoodsLabel, kGoods, nullptr, t.goods});
+    rows.push_back({kAmountLabel, kAmount, nullptr, t.amount, Ink::Red});
+    rows.push_back({kMethodLabel, kMethod, nullptr, t.method});
+
+    const ReceiptRow composite{kCompositeLabel, kComposite, nullptr, t.composite, Ink::Red};
+    const ReceiptRow cardKind{kCardKindLabel, kCardKind, nullptr, t.cardKind};
+    const ReceiptRow cardNumber{kCardNumberLabel, kCardNumber, nullptr, t.cardNumber, Ink::Blue};
+    const ReceiptRow expiry{kExpiryLabel, kExpiry, nullptr, t.expiry};
+    const ReceiptRow instalment{kInstalmentLabel, kInstalment, nullptr, t.instalment, Ink::Blue};
+    const ReceiptRow ocbNumber{kOcbNumberLabel, kOcbNumber, nullptr, t.ocbNumber};
+    auto retitled = [](ReceiptRow row, const char* title) {
+        row.title = title;
+        return row;
+    };
+
+    switch (t.layout) {
+    case kCardLayout:
+        if (t.ocbMode == kOcbPay)
+            rows.push_back(composite);
+        rows.insert(rows.end(), {cardKind, cardNumber, expiry, instalment});
+        if (t.ocbMode == kOcbPlus)
+            rows.push_back({kOcbAccumulateLabel, kOcbAccumulate, nullptr, "OK Cashbag"});
+        if (t.ocbMode != kOcbNone)
+            rows.push_back(ocbNumber);
+        break;
+    case kIspLayout:
+        rows.push_back(retitled(cardKind, "ISP 등록카드:"));
+        rows.push_back(instalment);
+        break;
+    case kAccountLayout:
+        rows.push_back(retitled(cardKind, "은행 종류 :"));
+        rows.push_back(retitled(cardNumber, "계좌 번호:"));
+        plan.accountNotes = true;
+        break;
+    case kNetimoneyLayout: {
+        ReceiptRow split = composite;
+        split.lines = 2;
+        rows.push_back(split);
+        rows.push_back(retitled(cardNumber, "네티머니 번호:"));
+        break;
+    }
+    case kOcbPointLayout:
+        rows.push_back(retitled(cardNumber, "카드 번호:"));
+        break;
+    case kSecuritiesLayout:
+        rows.push_back(retitled(cardNumber, "증권계좌 번호:"));
+        break;
+    case kPhoneLayout:
+        rows.push_back(retitled(cardNumber, "핸드폰 번호:"));
+        rows.push_back(retitled({kExpiryLabel, kExpiry, nullptr, t.approval}, "승인번호:"));
+        break;
+    case kNemoLayout:
+        rows.push_back(retitled(cardNumber, "Nemo ID:"));
+        break;
+    default:
+        break;
+    }
+    return plan;
+}
+
+}  // namespace zan::receipt
