@@ -1,0 +1,19 @@
+// The exports of ZANmain.dll.
+
+#include "fx/Export.h"
+#include "fx/Resources.h"
+#include "main/command/CommandDispatcher.h"
+#include "main/res/Resources.h"
+
+// The host's one entry: a command number and two texts in, one text out.
+ZAN_EXPORT CString MInterface(int command, CString text1, CString text2)
+{
+    fx::ModuleGuard guard(zanmain::kResources);
+    try {
+        zanmain::CommandDispatcher dispatcher(zanmain::State());
+        return dispatcher.Dispatch(command, text1, text2);
+    } catch (...) {
+        // Nothing may cross into the host; an exhausted heap is a failed call.
+        return CString("ERROR");
+    }
+}

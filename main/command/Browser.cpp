@@ -1,0 +1,143 @@
+#include "main/command/Browser.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <strings.h>
+
+extern char** environ;
+
+namespace zanmain {
+
+namespace {
+
+constexpr const char* kHtmlClass = "htmlfile";
+constexpr const char* kOpenCommandKey = "htmlfile\\shell\\open\\command";
+
+// The first browser of $BROWSER (a ":"-separated list), placeholder "%1".
+std::string registeredBrowser()
+{
+    const char* env = std::getenv("BROWSER");
+    std::string first = env ? std::string(env).substr(0, std::string(env).find(':')) : std::string();
+    for (size_t at = first.find("%s"); at != std::string::npos; at = first.find("%s", at + 2))
+        first.replace(at, 2, "%1");
+    return first;
+}
+
+// Runs argv and answers its exit status, or -1 when it cannot be started.
+int runAndWait(const std::vector<std::string>& args)
+{
+    std::vector<char*> argv;
+    for (const auto& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0)
+        return -1;
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0)
+        if (errno != EINTR)
+            return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Starts argv in the background without a shell parsing any of it: the URL
+// comes from a web page and must stay one argument whatever it contains.
+void startDetached(const std::vector<std::string>& args)
+{
+    std::vector<std::string> viaShell{"/bin/sh", "-c", "\"$@\" &", "sh"};
+    viaShell.insert(viaShell.end(), args.begin(), args.end());
+    runAndWait(viaShell);
+}
+
+}  // namespace
+
+long ReadRegistryDefault(RegistryRoot root, const char* subKey, char* out)
+{
+    if (root != RegistryRoot::ClassesRoot || !subKey || !out)
+        return kErrorFileNotFound;
+    std::string browser = registeredBrowser();
+    std::string value;
+    if (strcasecmp(subKey, ".htm") == 0 && !browser.empty())
+        value = kHtmlClass;
+    else if (strcasecmp(subKey, kOpenCommandKey) == 0 && !browser.empty())
+        value = browser;
+    else
+        return kErrorFileNotFound;
+    size_t n = std::min(value.size(), size_t(kRegistryValueLimit - 1));
+    std::memcpy(out, value.data(), n);
+    out[n] = '\0';
+    return 0;
+}
+
+std::string BrowserCommandPrefix(const std::string& registered)
+{
+    if (size_t quoted = registered.find("\"%1\""); quoted != std::string::npos)
+        return registered.substr(0, quoted);
+    if (size_t bare = registered.find("%1"); bare != std::string::npos)
+        return registered.substr(0, bare);
+    return registered;
+}
+
+std::vector<std::string> SplitCommandLine(const std::string& line)
+{
+    std::vector<std::string> words;
+    std::string word;
+    bool inWord = false, quoted = false;
+    for (char c : line) {
+        if (c == '"') {
+            quoted = !quoted;
+            inWord = true;
+        } else if ((c == ' ' || c == '\t') && !quoted) {
+            if (inWord)
+                words.push_back(word);
+            word.clear();
+            inWord = false;
+        } else {
+            word += c;
+            inWord = true;
+        }
+    }
+    if (inWord)
+        words.push_back(word);
+    return words;
+}
+
+void OpenInBrowser(const char* url)
+{
+    if (!url)
+        return;
+    if (runAndWait({"xdg-open", url}) == 0)
+        return;
+    char htmlClass[kRegistryValueLimit] = {};
+    if (ReadRegistryDefault(RegistryRoot::ClassesRoot, ".htm", htmlClass) != 0)
+        return;
+    std::string commandKey = std::string(htmlClass) + "\\shell\\open\\command";
+    char command[kRegistryValueLimit] = {};
+    if (ReadRegistryDefault(RegistryRoot::ClassesRoot, commandKey.c_str(), command) != 0)
+        return;
+    std::string prefix = BrowserCommandPrefix(command);
+    // Prefix, one blank and the URL must fit the command-line limit; a URL
+    // cut short would open some other page, so a long one opens nothing.
+    if (prefix.size() + 1 + std::strlen(url) >= size_t(kCommandLineLimit))
+        return;
+    std::vector<std::string> args = SplitCommandLine(prefix);
+    if (args.empty())
+        return;
+    args.push_back(url);
+    startDetached(args);
+}
+
+}  // namespace zanmain

@@ -1,0 +1,17 @@
+// What the library does when it is loaded: it records its build number in
+// the version table, where the update machinery compares versions.
+
+#include "main/command/Bindings.h"
+
+namespace {
+
+__attribute__((constructor)) void recordVersion()
+{
+    try {
+        zanmain::WriteVersionEntry("ZANmain.dll", "4115");
+    } catch (...) {
+        // A version table that cannot be written does not stop the library.
+    }
+}
+
+}  // namespace

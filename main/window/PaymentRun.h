@@ -1,0 +1,24 @@
+#pragma once
+// The hand-over of command 4 to the payment window: the records of the open
+// payment and, for a multiple payment, its count and items. The window runs
+// modally and answers its dialog result (1 when the buyer paid, OK).
+
+#include <cstdint>
+
+#include "zan/Records.h"
+
+namespace zanmain {
+
+class LoopPayList;
+
+struct PaymentRun {
+    PaySession* session = nullptr;
+    MerchantInfo* merchant = nullptr;
+    int32_t loopPayFlag = 0;
+    int32_t loopPayCount = 0;              // only when loopPayFlag is set
+    LoopPayList* loopPayList = nullptr;    // only when loopPayFlag is set
+};
+
+int RunPaymentWindow(const PaymentRun& run);
+
+}  // namespace zanmain
