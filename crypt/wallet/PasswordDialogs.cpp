@@ -1,0 +1,89 @@
+#include "crypt/wallet/PasswordDialogs.h"
+
+#include <utility>
+
+#include "crypt/res/WalletDialogs.h"
+#include "crypt/wallet/PasswordRule.h"
+#include "crypt/wallet/PromptSplit.h"
+#include "zan/Records.h"
+
+namespace zan::wallet {
+
+PasswordSetDialog::PasswordSetDialog(PaySession& session, CString prompt)
+    : WalletDialog(res::IDD_PASSWORD_SET, 0), m_session(session), m_prompt(std::move(prompt))
+{
+}
+
+bool PasswordSetDialog::OnInitDialog()
+{
+    WalletDialog::OnInitDialog();
+    SetDlgItemText(res::IDC_OWNER, m_session.walletOwner);
+    if (!m_prompt.IsEmpty()) {
+        auto [first, second] = SplitPrompt(m_prompt);
+        SetDlgItemText(res::IDC_PROMPT_FIRST, first);
+        SetDlgItemText(res::IDC_PROMPT_SECOND, second);
+    }
+    return true;
+}
+
+void PasswordSetDialog::OnOK()
+{
+    CString password = GetDlgItemText(res::IDC_PASSWORD);
+    CString confirmation = GetDlgItemText(res::IDC_CONFIRMATION);
+    switch (CheckNewPassword(password.view(), confirmation.view())) {
+    case NewPasswordVerdict::LengthOrMismatch:
+        Refuse("Wallet Password를 정확히 입력하시기 바랍니다.\n\nPassword는 4 ~ 20자리입니다.", fx::MB_OK,
+               res::IDC_PASSWORD);
+        return;
+    case NewPasswordVerdict::RuleBroken:
+        Refuse("Wallet Password를 정확히 입력하시기 바랍니다.\n\n(Wallet Password는 영숫자 조합해서 4~20 자리 입니다.)",
+               fx::MB_OK | fx::MB_ICONSTOP, res::IDC_PASSWORD);
+        return;
+    case NewPasswordVerdict::Accepted:
+        break;
+    }
+    m_session.walletPassword = password;
+    EndDialog(fx::IDOK);
+}
+
+PasswordEntryDialog::PasswordEntryDialog(PaySession& session)
+    : WalletDialog(res::IDD_PASSWORD_ENTRY, 0), m_session(session)
+{
+}
+
+bool PasswordEntryDialog::OnInitDialog()
+{
+    WalletDialog::OnInitDialog();
+    SetDlgItemText(res::IDC_OWNER, m_session.walletOwner);
+    return true;
+}
+
+bool PasswordEntryDialog::OnCommand(int id, int code, Window* control)
+{
+    if (id != res::IDC_CHANGE)
+        return WalletDialog::OnCommand(id, code, control);
+    CString password = GetDlgItemText(res::IDC_PASSWORD);
+    if (password.IsEmpty()) {
+        Refuse("기존에 사용하시던 Wallet Password를 입력하시기바랍니다.", fx::MB_OK, res::IDC_PASSWORD);
+        return true;
+    }
+    // The present password comes back first; the new one is asked for once
+    // this one has opened the wallet.
+    m_session.walletPassword = password;
+    EndDialog(kChangeRequest);
+    return true;
+}
+
+void PasswordEntryDialog::OnOK()
+{
+    m_session.walletPassword = GetDlgItemText(res::IDC_PASSWORD);
+    EndDialog(fx::IDOK);
+}
+
+void PasswordEntryDialog::OnCancel()
+{
+    m_session.walletPassword.Empty();
+    EndDialog(fx::IDCANCEL);
+}
+
+}  // namespace zan::wallet
