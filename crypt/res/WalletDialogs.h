@@ -1,6 +1,7 @@
 #pragma once
 // The wallet's four dialog templates and the ids their code addresses.
 
+#include "fx/Export.h"
 #include "fx/ui/DialogTemplate.h"
 
 namespace zan::wallet::res {

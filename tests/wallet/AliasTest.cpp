@@ -2,6 +2,7 @@
 // reads, against real files.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "TempMachineRoot.h"
