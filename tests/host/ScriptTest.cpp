@@ -1,0 +1,201 @@
+// zanpay as integrators run it: a subprocess against a temporary machine root.
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <string>
+#include <vector>
+
+#include "TempMachineRoot.h"
+#include "fx/Files.h"
+
+extern char** environ;
+
+namespace {
+
+struct Run {
+    int status = -1;
+    std::string out, err;
+};
+
+// Runs zanpay with `args`, `input` on its standard input.
+Run zanpay(const zantest::TempMachineRoot& root, std::vector<std::string> args, const std::string& input = "")
+{
+    std::string in = root.path() + "/stdin", out = root.path() + "/stdout", err = root.path() + "/stderr";
+    EXPECT_TRUE(fx::WriteFileAtomically(in.c_str(), input));
+    args.insert(args.begin(), zantest::TempMachineRoot::buildOutputDir() + "/zanpay");
+    std::vector<char*> argv;
+    for (auto& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, in.c_str(), O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    Run run;
+    pid_t pid = 0;
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
+        int status = 0;
+        waitpid(pid, &status, 0);
+        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    run.out = fx::ReadFile(out.c_str()).value_or("");
+    run.err = fx::ReadFile(err.c_str()).value_or("");
+    return run;
+}
+
+class ZanpayScript : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Run install = zanpay(root, {"install", "--root", root.path()});
+        ASSERT_EQ(install.status, 0) << install.err;
+    }
+    Run script(const std::string& input, std::vector<std::string> extra = {})
+    {
+        std::vector<std::string> args{"script", "--root", root.path()};
+        args.insert(args.end(), extra.begin(), extra.end());
+        return zanpay(root, args, input);
+    }
+    zantest::TempMachineRoot root;
+};
+
+TEST_F(ZanpayScript, InstallPutsTheLibrariesAndTheRuntimeIntoTheSystemDirectory)
+{
+    EXPECT_TRUE(fx::FileExists((root.system32() + "/ZANmain.dll").c_str()));
+    EXPECT_TRUE(fx::FileExists((root.system32() + "/libzanfx.so").c_str()));
+}
+
+TEST_F(ZanpayScript, OneReplyPerCallAndBoxesBeforeIt)
+{
+    Run run = script("# a payment\n"
+                     "2\tmid\tshop\n"
+                     "\n"
+                     "0\thttp://127.0.0.1/plugin/\n"
+                     "   \n"
+                     "2\tbuyername\n"
+                     "3\tbuyername\n"
+                     "3\tgoodname\textra ignored\n"
+                     "1\n");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "msgbox: Not Initialized.\nreply: ERROR\n"
+                       "reply: SUCCESS\nreply: SUCCESS\nreply: \nreply: ERROR\nreply: SUCCESS\n");
+}
+
+TEST_F(ZanpayScript, CommandIsTakenModulo2To32)
+{
+    Run run = script("4294967296\thttp://127.0.0.1/plugin/\n"  // 0
+                     "4294967298\trecvname\tlee\n"            // 2
+                     "-4294967293\trecvname\n"                // 3
+                     "+1\n");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "reply: SUCCESS\nreply: SUCCESS\nreply: lee\nreply: SUCCESS\n");
+}
+
+TEST_F(ZanpayScript, EscapedTextsRoundTrip)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"a\\tb", "a\\tb"},
+        {"line\\nbreak\\r", "line\\nbreak\\r"},
+        {"back\\\\slash", "back\\\\slash"},
+        {"C:\\dir", "C:\\\\dir"},          // a lone backslash is itself
+        {"\\x01\\x1b\\x7F", "\\x01\\x1B\\x7F"},
+        {"cut\\x00here", "cut"},            // a text ends at its first NUL
+    };
+    for (const auto& [in, out] : cases) {
+        Run run = script(std::string("0\thttp://h/p/\n2\trecvaddr\t") + in + "\n3\trecvaddr\n");
+        EXPECT_EQ(run.out, std::string("reply: SUCCESS\nreply: SUCCESS\nreply: ") + out + "\n") << in;
+    }
+}
+
+TEST_F(ZanpayScript, TextsAreConvertedToCodePage949UnlessRaw)
+{
+    root.install("testlibs/ZANcrypt32/ZANcrypt32.dll");
+    // "김철수" in UTF-8, stored, handed to the cipher library and read back.
+    const std::string utf8 = "\xea\xb9\x80\xec\xb2\xa0\xec\x88\x98", cp949 = "\xb1\xe8\xc3\xb6\xbc\xf6";
+    Run run = script("0\thttp://h/p/\n2\tbuyername\t" + utf8 + "\n8\n3\tbuyername\n");
+    EXPECT_EQ(run.out, "reply: SUCCESS\nreply: SUCCESS\nreply: SUCCESS\nreply: " + utf8 + "\n");
+    auto log = fx::ReadFile((root.path() + "/testlibs.log").c_str()).value_or("");
+    EXPECT_NE(log.find("buyer.buyerName\t" + cp949 + "\n"), std::string::npos);
+
+    Run raw = script("0\thttp://h/p/\n2\tbuyername\t" + cp949 + "\n3\tbuyername\n", {"--raw"});
+    EXPECT_EQ(raw.out, "reply: SUCCESS\nreply: SUCCESS\nreply: " + cp949 + "\n");
+}
+
+TEST_F(ZanpayScript, MalformedLinesAreReportedAndTheRunGoesOn)
+{
+    Run run = script("abc\n"
+                     "\tno command\n"
+                     "12a\n"
+                     "0\tx\ty\tz\n"
+                     "-\n"
+                     "5\r\n"
+                     "7\n");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "error: line 1: the command is not a decimal integer: abc\n"
+                       "error: line 2: the command is not a decimal integer: \n"
+                       "error: line 3: the command is not a decimal integer: 12a\n"
+                       "error: line 4: more than three fields (a TAB inside a text is written \\t)\n"
+                       "error: line 5: the command is not a decimal integer: -\n"
+                       "reply: SUCCESS\nreply: SUCCESS\n");
+}
+
+TEST_F(ZanpayScript, MegabyteValue)
+{
+    std::string value(1 << 20, 'x');
+    value[1000] = '\xea';  // some UTF-8 in the middle: "가"
+    value[1001] = '\xb0';
+    value[1002] = '\x80';
+    Run run = script("0\thttp://h/p/\n2\trecvaddr\t" + value + "\n3\trecvaddr\n");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "reply: SUCCESS\nreply: SUCCESS\nreply: " + value + "\n");
+}
+
+TEST_F(ZanpayScript, ReadsAFileArgument)
+{
+    std::string file = root.path() + "/calls.txt";
+    ASSERT_TRUE(fx::WriteFileAtomically(file.c_str(), "5\n"));
+    Run run = script("", {file});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "reply: SUCCESS\n");
+    EXPECT_EQ(script("", {root.path() + "/absent.txt"}).status, 1);
+}
+
+TEST(ZanpayLibrary, MissingLibraryIsExitStatusOneAndLibOverrides)
+{
+    zantest::TempMachineRoot root;
+    Run missing = zanpay(root, {"script", "--root", root.path()}, "5\n");
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_EQ(missing.out, "");
+    EXPECT_NE(missing.err.find(root.system32() + "/ZANmain.dll"), std::string::npos) << missing.err;
+
+    Run overridden = zanpay(root, {"script", "--root", root.path(), "--lib",
+                                   zantest::TempMachineRoot::buildOutputDir() + "/ZANmain.dll"}, "5\n");
+    EXPECT_EQ(overridden.status, 0) << overridden.err;
+    EXPECT_EQ(overridden.out, "reply: SUCCESS\n");
+
+    Run notLibrary = zanpay(root, {"script", "--lib", root.path() + "/stdin"}, "5\n");
+    EXPECT_EQ(notLibrary.status, 1);
+}
+
+TEST(ZanpayHelp, EverySubcommandExplainsItselfWithAnExample)
+{
+    zantest::TempMachineRoot root;
+    Run help = zanpay(root, {"--help"});
+    EXPECT_EQ(help.status, 0);
+    for (const char* sub : {"script", "install"}) {
+        EXPECT_NE(help.out.find(std::string("  ") + sub + " "), std::string::npos) << sub;
+        Run own = zanpay(root, {sub, "--help"});
+        EXPECT_EQ(own.status, 0);
+        EXPECT_NE(own.out.find("example:"), std::string::npos) << sub;
+    }
+    EXPECT_EQ(zanpay(root, {"nosuch"}).status, 2);
+    EXPECT_EQ(zanpay(root, {"script", "--bogus"}).status, 2);
+}
+
+}  // namespace
