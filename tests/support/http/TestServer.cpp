@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -352,6 +353,9 @@ bool TestServer::Impl::answer(Connection& conn, const Request& req)
 TestServer::TestServer(Mode mode) : m_impl(std::make_unique<Impl>())
 {
     Impl& d = *m_impl;
+    // A client that hangs up mid-reply must not end the test process (TLS
+    // writes cannot ask for MSG_NOSIGNAL).
+    ::signal(SIGPIPE, SIG_IGN);
     if (mode == Tls) {
         TestCertificates certs = MakeTestCertificates();
         d.tls = SSL_CTX_new(TLS_server_method());

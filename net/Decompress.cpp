@@ -1,0 +1,133 @@
+#include "net/Decompress.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <memory>
+
+#include "fx/Files.h"
+#include "fx/MessageBox.h"
+
+namespace zannet {
+
+namespace {
+
+constexpr int kBufferSize = 16384;
+
+struct GzCloser {
+    void operator()(gzFile_s* gz) const { gzclose(gz); }
+};
+using GzInput = std::unique_ptr<gzFile_s, GzCloser>;
+
+// The plain file while it is being written, beside its final name.
+class PartFile {
+public:
+    explicit PartFile(const CString& finalPath)
+        : m_final(finalPath)
+    {
+        m_path.Format("%s.part.%d", finalPath.c_str(), int(::getpid()));
+        m_fd = ::open(m_path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
+    }
+    ~PartFile()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        if (!m_committed)
+            ::unlink(m_path);
+    }
+    PartFile(const PartFile&) = delete;
+    PartFile& operator=(const PartFile&) = delete;
+
+    bool IsOpen() const { return m_fd >= 0; }
+    // Bytes stored, fewer than asked on an error.
+    size_t Write(const char* bytes, size_t size)
+    {
+        size_t stored = 0;
+        while (stored < size) {
+            ssize_t w = ::write(m_fd, bytes + stored, size - stored);
+            if (w < 0) {
+                if (errno == EINTR)
+                    continue;
+                break;
+            }
+            stored += size_t(w);
+        }
+        return stored;
+    }
+    bool Close()
+    {
+        int fd = m_fd;
+        m_fd = -1;
+        return ::close(fd) == 0;
+    }
+    bool Commit()
+    {
+        m_committed = ::rename(m_path, m_final) == 0;
+        return m_committed;
+    }
+
+private:
+    CString m_final;
+    CString m_path;
+    int m_fd = -1;
+    bool m_committed = false;
+};
+
+bool fail(const char* message)
+{
+    fx::AfxMessageBox(message, fx::MB_OK);
+    return false;
+}
+
+bool copyStream(gzFile_s* in, PartFile& out)
+{
+    char buffer[kBufferSize];
+    for (;;) {
+        int count = gzread(in, buffer, sizeof buffer);
+        if (count < 0)
+            return fail("UNCOMPRESS FAILED.\n[_gzread_ in gz_uncomress function]");
+        if (count == 0)
+            return true;
+        if (out.Write(buffer, size_t(count)) != size_t(count))
+            return fail("UNCOMPRESS FAILED.\n[_fwrite_ in gz_uncomress function]");
+    }
+}
+
+}  // namespace
+
+bool UncompressFile(const CString& path)
+{
+    CString input, output;
+    if (path.GetLength() > 3 && path.Right(3) == ".gz") {
+        input = path;
+        output = path.Left(path.GetLength() - 3);
+    } else {
+        output = path;
+        input = path + ".gz";
+    }
+
+    GzInput in(gzopen(input, "rb"));
+    if (!in)
+        return fail("UNCOMPRESS FAILED.\n[_gzopen_ in file_uncompress function]");
+    bool ok;
+    {
+        PartFile out(output);
+        if (!out.IsOpen())
+            return fail("UNCOMPRESS FAILED.\n[_fopen_ in file_uncompress function]");
+        ok = copyStream(in.get(), out);
+        if (ok && !out.Close())
+            ok = fail("UNCOMPRESS FAILED.\n[_fclose_ in gz_uncomress function]");
+        if (ok && gzclose(in.release()) != Z_OK)
+            ok = fail("UNCOMPRESS FAILED.\n[_gzclose_ in gz_uncomress function]");
+        if (ok && !out.Commit())
+            ok = fail("UNCOMPRESS FAILED.\n[_fclose_ in gz_uncomress function]");
+    }
+    in.reset();
+    fx::DeleteFile(input);
+    return ok;
+}
+
+}  // namespace zannet

@@ -1,0 +1,55 @@
+// ZANnet's exports: the form exchange with the payment server's programs and
+// the download and installation of its files. Each entry switches to this
+// library's resources for the call and lets nothing escape it.
+#include <exception>
+#include <type_traits>
+
+#include "fx/CString.h"
+#include "fx/Export.h"
+#include "fx/MessageBox.h"
+#include "fx/Resources.h"
+#include "net/CgiExchange.h"
+#include "net/Installer.h"
+#include "net/Startup.h"
+#include "net/res/Resources.h"
+#include "zan/Exports.h"
+
+namespace {
+
+// Every answer of ConnectCgi is this empty text; callers take anything else
+// as "could not be called".
+constexpr char kNoError[] = "";
+
+}  // namespace
+
+ZAN_EXPORT const char* ConnectCgi(const char* url, const char* data, CString* reply, int timeoutMs)
+{
+    if (!zannet::NetworkStarted())
+        return zannet::StringResource(zannet::kSocketsFailedText);
+    fx::ModuleGuard guard(zannet::Resources());
+    try {
+        CString text = zannet::ExchangeCgi(url, data, timeoutMs);
+        if (reply)
+            *reply = text;
+    } catch (...) {
+        if (reply)
+            reply->Empty();
+    }
+    return kNoError;
+}
+
+ZAN_EXPORT int GetFile(char* url, const char* localPath, Window* parent, const Rect* placement)
+{
+    if (!zannet::NetworkStarted() || !url || !localPath)
+        return 0;
+    fx::ModuleGuard guard(zannet::Resources());
+    try {
+        return zannet::InstallFile(url, localPath, parent, placement);
+    } catch (...) {
+        return 0;
+    }
+}
+
+// Signatures must stay those the callers look up.
+static_assert(std::is_same_v<decltype(&ConnectCgi), zan::ConnectCgiFn>);
+static_assert(std::is_same_v<decltype(&GetFile), zan::GetFileFn>);

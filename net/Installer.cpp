@@ -1,0 +1,78 @@
+#include "net/Installer.h"
+
+#include <cerrno>
+
+#include "fx/Files.h"
+#include "fx/MachineRoot.h"
+#include "fx/MessageBox.h"
+#include "net/Decompress.h"
+#include "net/DownloadReport.h"
+#include "net/HttpDownloader.h"
+#include "net/ProgressWindow.h"
+#include "net/Staging.h"
+#include "net/ToolkitFetch.h"
+
+namespace zannet {
+
+bool IsPlainFile(const CString& stagingPath)
+{
+    return stagingPath.Right(4) == ".tbl" || stagingPath.Right(5) == ".cert";
+}
+
+bool NeedsToolkit(const CString& fileName)
+{
+    for (const char* name : {"ZANcrypt32.dll", "ZANbank.dll", "ZANbank41.dll", "KVPvcd.dll"})
+        if (fileName == name)
+            return true;
+    return false;
+}
+
+int InstallFile(const char* url, const char* localPath, Window* parent, const Rect* placement)
+{
+    const CString local(localPath);
+    const CString folder = StagingFolder();
+    const bool stagingReady = PrepareStagingFolder(folder);
+    const CString staging = folder + "/" + FileNamePart(local);
+
+    if (!stagingReady) {
+        ReportDownloadFailure(HttpDownloader::kCannotCreateFile);
+        return 0;
+    }
+
+    const bool packed = !IsPlainFile(staging);
+    // The caller's URL buffer is left as it is; the packed name is ours.
+    CString fetchUrl = packed ? CString(url) + ".gz" : CString(url);
+    CString target = packed ? staging + ".gz" : staging;
+    HttpDownloader downloader;
+    bool downloaded;
+    {
+        auto window = packed ? OpenProgressWindow(parent, placement) : nullptr;
+        downloaded = downloader.Download(fetchUrl, target, window.get());
+    }
+    if (!downloaded) {
+        ReportDownloadFailure(downloader.ErrorCode());
+        return 0;
+    }
+
+    int result = 1;
+    // A file that did not unpack is never copied over the installed one.
+    if (packed && !UncompressFile(staging)) {
+        result = 0;
+    } else if (!fx::CopyFile(staging, local, false)) {
+        const int error = errno;
+        CString text;
+        text.Format("CopyFile ERROR in GetFile function.[%d]", error);
+        fx::AfxMessageBox(text, fx::MB_OK);
+        result = 0;
+    }
+    fx::DeleteFile(staging);
+
+    if (NeedsToolkit(FileNamePart(local))) {
+        CString toolkit = fx::SystemDirectory() + "/ZANcrypto10.dll";
+        if (!fx::FileExists(toolkit) && !FetchToolkit(url, toolkit, parent, placement))
+            result = 0;
+    }
+    return result;
+}
+
+}  // namespace zannet
