@@ -14,11 +14,13 @@ ModuleGuard::~ModuleGuard() { g_current = m_previous; }
 
 const ModuleResources* CurrentModule() { return g_current; }
 
-const ResourceBlob* FindResource(int id, ResourceKind kind)
+const ResourceBlob* FindResource(int id, ResourceKind kind) { return FindResourceIn(g_current, id, kind); }
+
+const ResourceBlob* FindResourceIn(const ModuleResources* module, int id, ResourceKind kind)
 {
-    if (!g_current)
+    if (!module)
         return nullptr;
-    for (const ResourceBlob& blob : g_current->blobs)
+    for (const ResourceBlob& blob : module->blobs)
         if (blob.id == id && blob.kind == kind)
             return &blob;
     return nullptr;

@@ -41,6 +41,8 @@ private:
 FX_API const ModuleResources* CurrentModule();
 // The blob with this id and kind in the current module, or nullptr.
 FX_API const ResourceBlob* FindResource(int id, ResourceKind kind);
+// The same in a given module's table (a window keeps the module that made it).
+FX_API const ResourceBlob* FindResourceIn(const ModuleResources* module, int id, ResourceKind kind);
 FX_API const DialogTemplate* FindDialogTemplate(int id);
 
 }  // namespace fx

@@ -61,7 +61,7 @@ protected:
 private:
     friend class DialogAccess;
     bool build(Window* parentForWidget, bool asChild);
-    void handleKey(QEvent& event);
+    bool handleKey(QEvent& event);
     int m_templateId;
     Window* m_owner;
     bool m_modal = false;
@@ -69,4 +69,6 @@ private:
     int m_result = 0;
     fx::BaseUnits m_units;
     void* m_loop = nullptr;  // the running QEventLoop
+    bool m_dragging = false;  // a caption-less pop-up moved by its surface
+    int m_dragX = 0, m_dragY = 0;
 };

@@ -11,6 +11,7 @@ namespace fx {
 
 enum class ControlKind {
     StaticText, ImageStatic, Edit, PushButton, CheckBox, GroupBox, ComboBox, ProgressBar, Animation, BrowserView,
+    Dialog,  // a dialog's own window (not for template rows)
 };
 
 struct ControlTemplate {
@@ -20,6 +21,9 @@ struct ControlTemplate {
     const char* text;     // CP949; for an image static the image id as text, e.g. "306"
     unsigned style;       // the style bits below that the layer honours
 };
+// Check boxes are QCheckBox-like unless BS_PUSHLIKE or BS_OWNERDRAW makes
+// them buttons that stay down; BS_AUTOCHECKBOX toggles on a click, BS_CHECKBOX
+// leaves the state to its owner.
 
 struct DialogTemplate {
     int id;
@@ -42,6 +46,9 @@ constexpr unsigned WS_BORDER = 0x00800000;
 constexpr unsigned WS_VSCROLL = 0x00200000;
 constexpr unsigned WS_SYSMENU = 0x00080000;
 constexpr unsigned WS_TABSTOP = 0x00010000;
+// Controls are shown unless a row says otherwise; dialogs (modeless ones)
+// are shown when their style has WS_VISIBLE. This bit is the tables' own:
+constexpr unsigned WS_HIDDEN = 0x20000000;  // the control starts hidden
 // Dialog styles:
 constexpr unsigned DS_MODALFRAME = 0x80;
 constexpr unsigned DS_CENTER = 0x800;

@@ -2,8 +2,8 @@
 // An automation observer for tests: installed while it lives, it records
 // every message box and modal dialog and answers them from queues the test
 // fills. Unscripted boxes take their default button; an unscripted dialog is
-// left to run (Wait) so that its own timers and messages can end it, or
-// cancelled when the test asks for that.
+// cancelled, or left to run (Wait) so that its own timers and messages can
+// end it when the test asks for that.
 
 #include <deque>
 #include <functional>
@@ -39,8 +39,9 @@ public:
     UiObserver& onDialog(int templateId, std::function<void(Dialog&)> act);
     // Shorthands for onDialog: fill texts (CP949) by id, then click `clickId`.
     UiObserver& fillAndClick(int templateId, std::vector<std::pair<int, const char*>> texts, int clickId);
-    // Dialogs nobody scripted: cancelled at once instead of left running.
-    void cancelUnscripted(bool on) { m_cancelUnscripted = on; }
+    // Dialogs nobody scripted: left running (their own timers or messages
+    // end them) instead of cancelled.
+    void letUnscriptedRun(bool on) { m_letRun = on; }
 
     const std::vector<Box>& boxes() const { return m_boxes; }
     const std::vector<DialogSeen>& dialogs() const { return m_dialogs; }
@@ -61,7 +62,7 @@ private:
     std::deque<Action> m_actions;
     std::vector<Box> m_boxes;
     std::vector<DialogSeen> m_dialogs;
-    bool m_cancelUnscripted = false;
+    bool m_letRun = false;
 };
 
 }  // namespace zantest

@@ -1,0 +1,312 @@
+#include "fx/ui/Dialog.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QWidget>
+
+#include <cstdio>
+
+#include "fx/Automation.h"
+#include "fx/Resources.h"
+#include "fx/ui/Application.h"
+#include "fx/ui/Font.h"
+#include "fx/ui/WindowImpl.h"
+
+using namespace fx::ui;
+
+namespace {
+
+// A dialog's own surface. Its events pass the window's hook like any
+// control's; nothing else is needed here.
+class SurfaceWidget : public QWidget {
+public:
+    using QWidget::QWidget;
+};
+
+Qt::WindowFlags topLevelFlags(unsigned style)
+{
+    if ((style & fx::WS_CAPTION) == fx::WS_CAPTION) {
+        Qt::WindowFlags flags = Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint;
+        if (style & fx::WS_SYSMENU)
+            flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+        return flags;
+    }
+    return Qt::Window | Qt::FramelessWindowHint;
+}
+
+QWidget* focusTarget(Window& dialog, const fx::DialogTemplate& t)
+{
+    // As the platform does: the first control that takes the tab key and the focus.
+    for (const fx::ControlTemplate& row : t.controls) {
+        Window* control = dialog.GetDlgItem(row.id);
+        QWidget* w = control ? control->widget() : nullptr;
+        if (w && w->isVisibleTo(dialog.widget()) && w->isEnabled() && w->focusPolicy() != Qt::NoFocus)
+            return w;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+Dialog::Dialog(int templateId, Window* parent) : m_templateId(templateId), m_owner(parent) {}
+
+Dialog::~Dialog()
+{
+    if (m_running)
+        EndDialog(fx::IDCANCEL);
+}
+
+bool Dialog::build(Window* parentForWidget, bool asChild)
+{
+    const fx::DialogTemplate* t = fx::FindDialogTemplate(m_templateId);
+    if (!t)
+        return false;
+    fx::EnsureApplication();
+    WindowAccess::destroy(*this, false);
+    m_units = fx::BaseUnitsFor(t->fontName, t->fontPoints);
+    QWidget* parentWidget = parentForWidget && IsLive(parentForWidget) ? parentForWidget->widget() : nullptr;
+    SurfaceWidget* surface;
+    if (asChild) {
+        surface = new SurfaceWidget(parentWidget);
+    } else {
+        surface = new SurfaceWidget(parentWidget ? parentWidget->window() : nullptr, topLevelFlags(t->style));
+    }
+    surface->setFont(fx::UiFont(t->fontName, fx::PointsToPixels(t->fontPoints)));
+    const Rect size = fx::DialogUnitsToPixels(t->x, t->y, t->cx, t->cy, m_units);
+    surface->resize(size.width(), size.height());
+    WindowAccess::attach(*this, surface, asChild ? parentForWidget : m_owner, m_templateId, fx::ControlKind::Dialog, t->style);
+    SetWindowText(t->caption);
+    for (const fx::ControlTemplate& row : t->controls)
+        WindowAccess::createControl(*this, row, m_units);
+    if (!asChild) {
+        if ((t->style & fx::DS_CENTER) || (t->x == 0 && t->y == 0))
+            CenterWindow();
+        else {
+            QPoint origin = parentWidget ? parentWidget->mapToGlobal(QPoint(0, 0)) : QPoint(0, 0);
+            surface->move(origin + QPoint(size.left, size.top));
+        }
+    } else {
+        surface->move(size.left, size.top);
+    }
+    return true;
+}
+
+int Dialog::DoModal()
+{
+    if (m_running)
+        return -1;
+    if (!build(m_owner, false))
+        return -1;
+    const fx::DialogTemplate* t = fx::FindDialogTemplate(m_templateId);
+    m_modal = true;
+    m_running = true;
+    m_result = 0;
+    widget()->setWindowModality(Qt::ApplicationModal);
+    const bool defaultFocus = OnInitDialog();
+    if (m_running && IsWindow()) {
+        widget()->show();
+        widget()->raise();
+        widget()->activateWindow();
+        if (defaultFocus && t)
+            if (QWidget* first = focusTarget(*this, *t))
+                first->setFocus(Qt::TabFocusReason);
+    }
+
+    const bool headless = fx::IsHeadless();
+    QEventLoop loop;
+    m_loop = &loop;
+    for (int round = 0; m_running; ++round) {
+        fx::AutomationObserver* observer = fx::CurrentAutomationObserver();
+        const fx::DialogAnswer answer = observer ? observer->OnModalDialog(*this, round) : fx::DialogAnswer::NotHandled;
+        if (!m_running)
+            break;
+        if (answer == fx::DialogAnswer::NotHandled) {
+            if (headless) {
+                std::fprintf(stderr, "dialog %d cancelled: nobody can answer it here\n", m_templateId);
+                EndDialog(fx::IDCANCEL);
+                break;
+            }
+            loop.exec();  // the person answers
+            break;
+        }
+        if (answer == fx::DialogAnswer::Acted)
+            fx::PumpWaitingMessages();
+        else
+            loop.processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    m_loop = nullptr;
+    m_running = false;
+    // Nothing of the run may outlive the call that ran it.
+    WindowAccess::destroy(*this, false);
+    return m_result;
+}
+
+bool Dialog::Create()
+{
+    const fx::DialogTemplate* t = fx::FindDialogTemplate(m_templateId);
+    if (!t || !build(m_owner, (t->style & fx::WS_CHILD) != 0))
+        return false;
+    m_modal = false;
+    m_running = false;
+    OnInitDialog();
+    if (IsWindow() && (t->style & fx::WS_VISIBLE))
+        widget()->show();
+    return IsWindow();
+}
+
+bool Dialog::CreateInside(Window* hostArea)
+{
+    if (!IsLive(hostArea) || !hostArea->widget())
+        return false;
+    Window* host = hostArea->GetParent();
+    if (!IsLive(host) || !host->widget())
+        return false;
+    m_owner = host;
+    if (!build(host, true))
+        return false;
+    m_modal = false;
+    m_running = false;
+    MoveWindow(hostArea->GetRectInParent(), false);
+    OnInitDialog();
+    if (IsWindow()) {
+        widget()->show();
+        widget()->raise();
+    }
+    return IsWindow();
+}
+
+void Dialog::EndDialog(int code)
+{
+    m_result = code;
+    if (!m_modal) {
+        DestroyWindow();
+        return;
+    }
+    if (!m_running)
+        return;
+    m_running = false;
+    if (QWidget* w = widget())
+        w->hide();
+    if (m_loop)
+        static_cast<QEventLoop*>(m_loop)->exit(code);
+}
+
+bool Dialog::ClickDlgItem(int id)
+{
+    Window* control = GetDlgItem(id);
+    if (!control || !control->IsWindowEnabled())
+        return false;
+    control->Click();
+    return true;
+}
+
+intptr_t Dialog::WindowProc(unsigned message, uintptr_t wParam, intptr_t lParam)
+{
+    switch (message) {
+    case fx::WM_COMMAND:
+        OnCommand(fx::CommandId(wParam), fx::CommandCode(wParam), reinterpret_cast<Window*>(lParam));
+        return 0;
+    case fx::WM_CLOSE:
+        // A modal dialog closes as cancelled; a modeless one goes away.
+        if (m_modal)
+            fx::SendMessage(this, fx::WM_COMMAND, fx::MakeCommandParam(fx::IDCANCEL, fx::BN_CLICKED), 0);
+        else
+            DestroyWindow();
+        return 0;
+    default:
+        return Window::WindowProc(message, wParam, lParam);
+    }
+}
+
+bool Dialog::OnCommand(int id, int, Window*)
+{
+    if (id == fx::IDOK) {
+        OnOK();
+        return true;
+    }
+    if (id == fx::IDCANCEL) {
+        OnCancel();
+        return true;
+    }
+    return false;
+}
+
+bool Dialog::PreTranslateEvent(Window*, QEvent&) { return false; }
+
+Rect Dialog::MapDialogRect(int x, int y, int cx, int cy) const { return fx::DialogUnitsToPixels(x, y, cx, cy, m_units); }
+
+bool Dialog::handleKey(QEvent& event)
+{
+    auto& key = static_cast<QKeyEvent&>(event);
+    int id = 0;
+    if (key.key() == Qt::Key_Escape)
+        id = fx::IDCANCEL;
+    else if (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) {
+        // The default push button answers Enter, else IDOK.
+        id = fx::IDOK;
+        if (const fx::DialogTemplate* t = fx::FindDialogTemplate(m_templateId))
+            for (const fx::ControlTemplate& row : t->controls)
+                if (row.kind == fx::ControlKind::PushButton && (row.style & fx::BS_TYPEMASK) == fx::BS_DEFPUSHBUTTON) {
+                    id = row.id;
+                    break;
+                }
+    }
+    if (id == 0)
+        return false;
+    Window* control = GetDlgItem(id);
+    if (!control || control->IsWindowEnabled())
+        fx::SendMessage(this, fx::WM_COMMAND, fx::MakeCommandParam(id, fx::BN_CLICKED), reinterpret_cast<intptr_t>(control));
+    return true;
+}
+
+bool DialogAccess::preTranslate(Dialog& dialog, Window* target, QEvent& event)
+{
+    return dialog.PreTranslateEvent(target, event);
+}
+
+bool DialogAccess::defaultEvent(Dialog& dialog, QEvent& event)
+{
+    QWidget* w = dialog.widget();
+    if (!w)
+        return false;
+    const bool topLevel = w->isWindow();
+    switch (event.type()) {
+    case QEvent::KeyPress:
+        // Child pages let Enter and Escape go on to the dialog they sit in.
+        if (!topLevel)
+            return false;
+        return dialog.handleKey(event);
+    case QEvent::Close:
+        fx::SendMessage(&dialog, fx::WM_CLOSE);
+        event.ignore();
+        return true;
+    case QEvent::MouseButtonPress: {
+        auto& mouse = static_cast<QMouseEvent&>(event);
+        const bool frameless = topLevel && (dialog.GetStyle() & fx::WS_CAPTION) != fx::WS_CAPTION;
+        if (!frameless || mouse.button() != Qt::LeftButton)
+            return false;
+        // Dragged by its surface, as if by a caption.
+        const QPoint offset = mouse.globalPosition().toPoint() - w->pos();
+        dialog.m_dragging = true;
+        dialog.m_dragX = offset.x();
+        dialog.m_dragY = offset.y();
+        return true;
+    }
+    case QEvent::MouseMove: {
+        auto& mouse = static_cast<QMouseEvent&>(event);
+        if (!dialog.m_dragging || !(mouse.buttons() & Qt::LeftButton))
+            return false;
+        w->move(mouse.globalPosition().toPoint() - QPoint(dialog.m_dragX, dialog.m_dragY));
+        return true;
+    }
+    case QEvent::MouseButtonRelease:
+        if (!dialog.m_dragging)
+            return false;
+        dialog.m_dragging = false;
+        return true;
+    default:
+        return false;
+    }
+}
