@@ -1,0 +1,24 @@
+#include "crypt/res/Resources.h"
+
+#include <iterator>
+
+#include "crypt/res/ReceiptDialog.h"
+#include "crypt/res/WalletDialogs.h"
+
+namespace zan::crypt {
+
+namespace {
+
+const fx::DialogTemplate* const kDialogs[] = {
+    &wallet::res::kAliasInputDialog,
+    &wallet::res::kPasswordSetDialog,
+    &wallet::res::kPasswordEntryDialog,
+    &wallet::res::kAliasChoiceDialog,
+    &receipt::res::kReceiptDialog,
+};
+
+}  // namespace
+
+const fx::ModuleResources kResources{"ZANcrypt32.dll", {}, kDialogs};
+
+}  // namespace zan::crypt
