@@ -2,12 +2,19 @@
 
 #include <utility>
 
+#include "crypt/cipher/KeyText.h"
 #include "crypt/res/WalletDialogs.h"
+#include "crypt/wallet/PasswordCheckFile.h"
 #include "crypt/wallet/PasswordRule.h"
 #include "crypt/wallet/PromptSplit.h"
 #include "zan/Records.h"
 
 namespace zan::wallet {
+
+namespace {
+constexpr const char* kUnusablePassword =
+    "Wallet Password를 정확히 입력하시기 바랍니다.\n\n(Wallet Password에는 영문자와 숫자만 사용하시기 바랍니다.)";
+}  // namespace
 
 PasswordSetDialog::PasswordSetDialog(PaySession& session, CString prompt)
     : WalletDialog(res::IDD_PASSWORD_SET, 0), m_session(session), m_prompt(std::move(prompt))
@@ -41,6 +48,13 @@ void PasswordSetDialog::OnOK()
         return;
     case NewPasswordVerdict::Accepted:
         break;
+    }
+    // The password is itself the key text that locks the wallet key text; one
+    // the cipher cannot read as a key would fail later without a word.
+    CString probe;
+    if (!cipher::EncryptWithKeyText(password, kPasswordMarker, probe) || probe.IsEmpty()) {
+        Refuse(kUnusablePassword, fx::MB_OK | fx::MB_ICONSTOP, res::IDC_PASSWORD);
+        return;
     }
     m_session.walletPassword = password;
     EndDialog(fx::IDOK);

@@ -1,0 +1,244 @@
+// The checks of the wallet dialogs, run inside real wallet operations.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ScriptedPerson.h"
+#include "TempMachineRoot.h"
+#include "WalletLibrary.h"
+#include "crypt/res/WalletDialogs.h"
+#include "fx/Files.h"
+#include "fx/Profile.h"
+#include "fx/ui/Window.h"
+
+using namespace wallettest;
+using namespace zan::wallet::res;
+using P = ScriptedPerson;
+
+namespace {
+
+const char* kLengthMessage = "Wallet Password를 정확히 입력하시기 바랍니다.\n\nPassword는 4 ~ 20자리입니다.";
+const char* kRuleMessage = "Wallet Password를 정확히 입력하시기 바랍니다.\n\n(Wallet Password는 영숫자 조합해서 4~20 자리 입니다.)";
+
+class WalletDialogs : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        root.install("ZANcrypto10.dll");
+        root.install("ZANcrypt32.dll");
+        session = std::make_unique<PaySession>();
+    }
+    int Run(int operation) { return RunWallet(*session, buyer, operation); }
+    std::string UserInfo() const { return WalletDirectory() + "/userinfo.edf"; }
+    std::string List(const char* key) const
+    {
+        return fx::ReadProfileString("LIST", key, "<none>", UserInfo().c_str()).str();
+    }
+    static P::Act SetPassword(const char* password, const char* confirmation)
+    {
+        return P::Type({{IDC_PASSWORD, password}, {IDC_CONFIRMATION, confirmation}}, IDC_OK);
+    }
+    void Save(const char* alias)
+    {
+        P person;
+        if (session->walletKeyText.IsEmpty())
+            person.OnDialog(IDD_PASSWORD_SET, SetPassword("kq7z", "kq7z"));
+        person.OnDialog(IDD_ALIAS_INPUT, P::Type({{IDC_ALIAS, alias}}, IDC_OK)).OnBox();
+        ASSERT_EQ(Run(kSave), 1);
+        ASSERT_TRUE(person.Problems().empty());
+    }
+    // The alias list as the choice dialog shows it, and what is selected.
+    std::pair<std::vector<std::string>, std::string> ChoiceShown(int click = IDC_CANCEL)
+    {
+        std::vector<std::string> items;
+        std::string selected = "<none>";
+        P person;
+        person.OnDialog(IDD_ALIAS_CHOICE, [&](Dialog& d) {
+            Window* list = d.GetDlgItem(IDC_ALIAS_LIST);
+            for (int i = 0; list && i < list->GetCount(); ++i)
+                items.push_back(list->GetLBText(i).str());
+            if (list && list->GetCurSel() >= 0)
+                selected = list->GetLBText(list->GetCurSel()).str();
+            d.ClickDlgItem(click);
+        });
+        Run(kLoad);
+        EXPECT_TRUE(person.Problems().empty());
+        return {items, selected};
+    }
+
+    zantest::TempMachineRoot root;
+    std::unique_ptr<PaySession> session;
+    BuyerInfo buyer{};
+};
+
+}  // namespace
+
+TEST_F(WalletDialogs, PasswordSetRefusesWithItsMessagesAndKeepsTheFields)
+{
+    struct Case {
+        const char* password;
+        const char* confirmation;
+        std::string message;
+    } refused[] = {
+        {"k7z", "k7z", kLengthMessage},
+        {"Kq7z", "kq7z", kLengthMessage},
+        {"a1b2c3d4e5f6g7h8i9j0k", "a1b2c3d4e5f6g7h8i9j0k", kLengthMessage},
+        {"kqxz", "kqxz", kRuleMessage},
+        {"a12345", "a12345", kRuleMessage},
+        {"aaaaa1", "aaaaa1", kRuleMessage},
+        // Allowed by the rule, yet no key: the wallet could not be locked with it.
+        {"kq7z!", "kq7z!", "Wallet Password를 정확히 입력하시기 바랍니다.\n\n(Wallet Password에는 영문자와 숫자만 사용하시기 바랍니다.)"},
+    };
+    P person;
+    std::vector<std::string> keptPassword;
+    for (const Case& c : refused) {
+        person.OnDialog(IDD_PASSWORD_SET, SetPassword(c.password, c.confirmation)).OnBox();
+    }
+    person.OnDialog(IDD_PASSWORD_SET, [&](Dialog& d) {
+        keptPassword.push_back(d.GetDlgItemText(IDC_PASSWORD).str());
+        keptPassword.push_back(d.GetDlgItemText(IDC_CONFIRMATION).str());
+        SetPassword("a1b2c3d4e5f6g7h8i9j0", "a1b2c3d4e5f6g7h8i9j0")(d);
+    });
+    person.OnDialog(IDD_ALIAS_INPUT, P::Click(IDC_CANCEL));
+    EXPECT_EQ(Run(kSave), 0);
+    EXPECT_TRUE(person.Problems().empty());
+    std::vector<std::string> expected;
+    for (const Case& c : refused)
+        expected.push_back(c.message);
+    EXPECT_EQ(person.Boxes(), expected);
+    EXPECT_EQ(person.BoxStyles()[0], fx::MB_OK);
+    EXPECT_EQ(person.BoxStyles()[3], fx::MB_OK | fx::MB_ICONSTOP);
+    // A refused entry stays in the fields.
+    EXPECT_EQ(keptPassword, (std::vector<std::string>{"kq7z!", "kq7z!"}));
+    // The wallet was made with the accepted password before the alias was asked.
+    EXPECT_EQ(session->walletPassword, CString("a1b2c3d4e5f6g7h8i9j0"));
+    EXPECT_TRUE(fx::FileExists((WalletDirectory() + "/" + fx::WalletOwnerName().c_str() + ".rnd").c_str()));
+}
+
+TEST_F(WalletDialogs, AliasInputRefusesWhatTheFileCannotHold)
+{
+    struct Case {
+        std::string alias;
+        bool accepted;
+    } cases[] = {
+        {"", false}, {"a]b", false}, {" 집", false}, {"집 ", false}, {"\"내 정보1\"", false},
+        {"a^^b", false}, {std::string(260, 'x'), false}, {"내 정보1", true},
+    };
+    P person;
+    person.OnDialog(IDD_PASSWORD_SET, SetPassword("kq7z", "kq7z"));
+    int refusals = 0;
+    for (const Case& c : cases) {
+        person.OnDialog(IDD_ALIAS_INPUT, P::Type({{IDC_ALIAS, c.alias}}, IDC_OK)).OnBox();
+        refusals += !c.accepted;
+    }
+    EXPECT_EQ(Run(kSave), 1);
+    EXPECT_TRUE(person.Problems().empty());
+    auto boxes = person.Boxes();
+    ASSERT_EQ(boxes.size(), size_t(refusals + 1));
+    EXPECT_EQ(boxes[0], "\"대표이름(Alias)\"을 입력하시기 바랍니다.");
+    for (int i = 1; i < refusals; ++i)
+        EXPECT_NE(boxes[size_t(i)].find("대표이름(Alias)"), std::string::npos) << boxes[size_t(i)];
+    EXPECT_EQ(List("count"), "1");
+    EXPECT_EQ(List("1"), "내 정보1");
+    // Nothing refused reached the file.
+    EXPECT_EQ(fx::ProfileSectionNames(UserInfo().c_str()).size(), 2u);
+}
+
+TEST_F(WalletDialogs, TakenAliasNoAsksAgainYesOverwritesInPlace)
+{
+    Save("one");
+    Save("two");
+    Save("three");
+    buyer.buyerName = "new name";
+    {
+        P person;
+        person.OnDialog(IDD_ALIAS_INPUT, P::Type({{IDC_ALIAS, "two"}}, IDC_OK))
+            .OnBox(fx::IDNO)
+            .OnDialog(IDD_ALIAS_INPUT, P::Type({{IDC_ALIAS, "TWO"}}, IDC_OK))  // the same details, by case
+            .OnBox(fx::IDYES)
+            .OnBox();
+        EXPECT_EQ(Run(kSave), 1);
+        EXPECT_TRUE(person.Problems().empty());
+        EXPECT_EQ(person.BoxStyles()[0], fx::MB_YESNO | fx::MB_ICONQUESTION);
+    }
+    EXPECT_EQ(List("count"), "3");
+    EXPECT_EQ(List("1"), "one");
+    EXPECT_EQ(List("2"), "two");
+    EXPECT_EQ(List("3"), "three");
+    EXPECT_EQ(List("current"), "TWO");
+
+    buyer = BuyerInfo{};
+    P person;
+    person.OnDialog(IDD_ALIAS_CHOICE, P::Choose("two", IDC_OK));
+    EXPECT_EQ(Run(kLoad), 1);
+    EXPECT_EQ(buyer.buyerName, CString("new name"));
+}
+
+TEST_F(WalletDialogs, AliasListShowsStoredAliasesAndSelectsCurrent)
+{
+    Save("Home");
+    struct Case {
+        const char* list;
+        std::vector<std::string> items;
+        std::string selected;
+    } cases[] = {
+        {"[LIST]\ncount=3\n1=Home\n3=Work\ncurrent=work\n", {"Home", "Work"}, "Work"},
+        {"[LIST]\ncount=2\n1=Home\n2=Work\ncurrent=Gone\n", {"Home", "Work"}, "<none>"},
+        {"[LIST]\ncount=2\n1=Home\n2=Work\n", {"Home", "Work"}, "<none>"},
+        {"[LIST]\ncount=2\n1=Home\n2=Multi^^line\ncurrent=Multi^^line\n", {"Home", "Multi\nline"}, "Multi\nline"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(fx::WriteFileAtomically(UserInfo().c_str(), c.list));
+        auto [items, selected] = ChoiceShown();
+        EXPECT_EQ(items, c.items) << c.list;
+        EXPECT_EQ(selected, c.selected) << c.list;
+    }
+}
+
+TEST_F(WalletDialogs, ChoiceWithNothingSelectedEndsAsCancelled)
+{
+    Save("Home");
+    ASSERT_TRUE(fx::WriteFileAtomically(UserInfo().c_str(), "[LIST]\ncount=1\n1=Home\n"));
+    auto [items, selected] = ChoiceShown(IDC_OK);
+    EXPECT_EQ(selected, "<none>");
+    EXPECT_TRUE(buyer.alias.IsEmpty());
+}
+
+TEST_F(WalletDialogs, ValueTooLongToReadBackIsRefusedBeforeAnythingIsWritten)
+{
+    Save("Home");
+    std::string before = *fx::ReadFile(UserInfo().c_str());
+    buyer.recvAddr = std::string(176, 'x').c_str();  // its stored line would pass 259 bytes
+    P person;
+    person.OnDialog(IDD_ALIAS_INPUT, P::Type({{IDC_ALIAS, "Long"}}, IDC_OK)).OnBox();
+    EXPECT_EQ(Run(kSave), 0);
+    ASSERT_EQ(person.Boxes().size(), 1u);
+    EXPECT_NE(person.Boxes()[0].find("수취인 주소"), std::string::npos);
+    EXPECT_EQ(*fx::ReadFile(UserInfo().c_str()), before);
+
+    buyer.recvAddr = std::string(175, 'x').c_str();  // the longest that reads back
+    P again;
+    again.OnDialog(IDD_ALIAS_INPUT, P::Type({{IDC_ALIAS, "Long"}}, IDC_OK)).OnBox();
+    EXPECT_EQ(Run(kSave), 1);
+    buyer = BuyerInfo{};
+    P load;
+    load.OnDialog(IDD_ALIAS_CHOICE, P::Choose("Long", IDC_OK));
+    EXPECT_EQ(Run(kLoad), 1);
+    EXPECT_EQ(buyer.recvAddr, CString(std::string(175, 'x').c_str()));
+}
+
+TEST_F(WalletDialogs, DialogsShowTheOwnerAndTheirTemplateTexts)
+{
+    std::string owner, caption;
+    P person;
+    person.OnDialog(IDD_PASSWORD_SET, [&](Dialog& d) {
+        owner = d.GetDlgItemText(IDC_OWNER).str();
+        caption = d.GetWindowText().str();
+        d.ClickDlgItem(IDC_CANCEL);
+    });
+    EXPECT_EQ(Run(kSave), 0);
+    EXPECT_EQ(owner, fx::WalletOwnerName().str());
+    EXPECT_EQ(caption, "ZANvel전자지갑 - Wallet Password");
+}

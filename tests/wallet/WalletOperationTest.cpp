@@ -1,0 +1,331 @@
+// The wallet through LoadDLL2, as ZANmain's commands 8 and 9 reach it: real
+// files in a temporary machine root, the real dialogs answered through the
+// automation seam.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "ScriptedPerson.h"
+#include "TempMachineRoot.h"
+#include "WalletLibrary.h"
+#include "crypt/res/WalletDialogs.h"
+#include "fx/Files.h"
+#include "fx/Profile.h"
+
+using namespace wallettest;
+using namespace zan::wallet::res;
+using P = ScriptedPerson;
+
+namespace {
+
+const char* kSavedMessage = "고객정보 저장이 완료되었습니다.\n\n입력하신 대표이름(Alias) \"집\"로 \"내정보가져오기\"에서 사용하실 수 있습니다.";
+const char* kWrongPassword = "Wallet Password가 틀립니다.다시 입력하시기 바랍니다.";
+const char* kAliasTaken = "고객께서 입력하신 대표이름(Alias)으로 저장되어 있는 정보가 있습니다.\n\n겹쳐 쓰시겠습니까?";
+const char* kNothingSaved = "저장되어있는 고객의 정보가 없습니다.\n\n먼저 내정보 저장하기를 하시기 바랍니다.";
+
+class Wallet : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        root.install("ZANcrypto10.dll");
+        root.install("ZANcrypt32.dll");
+        NewPayment();
+    }
+
+    void NewPayment()
+    {
+        session = std::make_unique<PaySession>();
+        buyer = BuyerInfo{};
+    }
+    void FillBuyer()
+    {
+        buyer.buyerName = "홍길동";
+        buyer.buyerTel = "02-123-4567";
+        buyer.buyerEmail = "hong@example.com";
+        buyer.recvName = "";  // stored as the encryption of an empty text
+        buyer.recvTel = "010-9876-5432";
+        buyer.recvPost = "04524";
+        buyer.recvAddr = "서울특별시 중구\n세종대로 110\n";
+    }
+    void ExpectFilledBuyer(const BuyerInfo& b, const char* alias)
+    {
+        EXPECT_EQ(b.alias, CString(alias));
+        EXPECT_EQ(b.buyerName, CString("홍길동"));
+        EXPECT_EQ(b.buyerTel, CString("02-123-4567"));
+        EXPECT_EQ(b.buyerEmail, CString("hong@example.com"));
+        EXPECT_EQ(b.recvName, CString(""));
+        EXPECT_EQ(b.recvTel, CString("010-9876-5432"));
+        EXPECT_EQ(b.recvPost, CString("04524"));
+        EXPECT_EQ(b.recvAddr, CString("서울특별시 중구\n세종대로 110\n"));
+    }
+
+    int Run(int operation) { return RunWallet(*session, buyer, operation); }
+
+    // A fresh wallet with password "kq7z" and the details saved under "집".
+    void CreateWalletWithHome()
+    {
+        FillBuyer();
+        P person;
+        person.OnDialog(IDD_PASSWORD_SET, P::Type({{IDC_PASSWORD, "kq7z"}, {IDC_CONFIRMATION, "kq7z"}}, IDC_OK))
+            .OnDialog(IDD_ALIAS_INPUT, P::Type({{IDC_ALIAS, "집"}}, IDC_OK))
+            .OnBox();
+        ASSERT_EQ(Run(kSave), 1);
+        ASSERT_TRUE(person.Problems().empty()) << person.Problems()[0];
+    }
+
+    std::string UserInfo() const { return WalletDirectory() + "/userinfo.edf"; }
+    std::string CheckFile() const { return WalletDirectory() + "/" + fx::WalletOwnerName().c_str() + ".rnd"; }
+    std::string List(const char* key) const
+    {
+        return fx::ReadProfileString("LIST", key, "<none>", UserInfo().c_str()).str();
+    }
+
+    zantest::TempMachineRoot root;
+    std::unique_ptr<PaySession> session;
+    BuyerInfo buyer{};
+};
+
+void ExpectClean(const P& person)
+{
+    for (const auto& problem : person.Problems())
+        ADD_FAILURE() << problem;
+}
+
+}  // namespace
+
+TEST_F(Wallet, FirstSaveOnANewMachineThenSecondSaveAndLoadAskNoPassword)
+{
+    CreateWalletWithHome();
+    EXPECT_TRUE(fx::FileExists(CheckFile().c_str()));
+    EXPECT_EQ(List("count"), "1");
+    EXPECT_EQ(List("1"), "집");
+    EXPECT_EQ(List("current"), "집");
+    EXPECT_EQ(session->walletOwner, fx::WalletOwnerName());
+    EXPECT_EQ(session->userInfoPath, CString(UserInfo()));
+    EXPECT_FALSE(session->walletKeyText.IsEmpty());
+    // The address's line feeds are kept as "^^" on one line.
+    std::string stored = fx::ReadProfileString("집", "recvaddr", "", UserInfo().c_str()).str();
+    EXPECT_NE(stored.find("^^"), std::string::npos);
+    EXPECT_EQ(stored.find('\n'), std::string::npos);
+
+    {
+        P person;  // same payment: the wallet is open
+        person.OnDialog(IDD_ALIAS_INPUT, P::Type({{IDC_ALIAS, "회사"}}, IDC_OK)).OnBox();
+        EXPECT_EQ(Run(kSave), 1);
+        ExpectClean(person);
+    }
+    EXPECT_EQ(List("count"), "2");
+    EXPECT_EQ(List("2"), "회사");
+
+    buyer = BuyerInfo{};
+    P person;
+    person.OnDialog(IDD_ALIAS_CHOICE, P::Choose("집", IDC_OK));
+    EXPECT_EQ(Run(kLoad), 1);
+    ExpectClean(person);
+    ExpectFilledBuyer(buyer, "집");
+    EXPECT_EQ(List("current"), "집");
+}
+
+TEST_F(Wallet, SavedMessageNamesTheAlias)
+{
+    CreateWalletWithHome();
+    NewPayment();
+    FillBuyer();
+    P person;
+    person.OnDialog(IDD_PASSWORD_ENTRY, P::Type({{IDC_PASSWORD, "kq7z"}}, IDC_OK))
+        .OnDialog(IDD_ALIAS_INPUT, P::Type({{IDC_ALIAS, "집"}}, IDC_OK))
+        .OnBox(fx::IDYES)
+        .OnBox();
+    EXPECT_EQ(Run(kSave), 1);
+    ExpectClean(person);
+    ASSERT_EQ(person.Boxes().size(), 2u);
+    EXPECT_EQ(person.Boxes()[0], kAliasTaken);
+    EXPECT_EQ(person.Boxes()[1], kSavedMessage);
+    EXPECT_EQ(person.BoxStyles()[1], fx::MB_OK | fx::MB_ICONINFORMATION);
+}
+
+TEST_F(Wallet, WrongPasswordThenTheRightOne)
+{
+    CreateWalletWithHome();
+    NewPayment();
+    P person;
+    person.OnDialog(IDD_PASSWORD_ENTRY, P::Type({{IDC_PASSWORD, "kq7x"}}, IDC_OK))
+        .OnBox()
+        .OnDialog(IDD_PASSWORD_ENTRY, P::Type({{IDC_PASSWORD, "wrong99"}}, IDC_OK))
+        .OnBox()
+        .OnDialog(IDD_PASSWORD_ENTRY, P::Type({{IDC_PASSWORD, "kq7z"}}, IDC_OK))
+        .OnDialog(IDD_ALIAS_CHOICE, P::Choose("집", IDC_OK));
+    EXPECT_EQ(Run(kLoad), 1);
+    ExpectClean(person);
+    EXPECT_EQ(person.Boxes(), (std::vector<std::string>{kWrongPassword, kWrongPassword}));
+    EXPECT_EQ(person.BoxStyles()[0], fx::MB_OK | fx::MB_ICONSTOP);
+    EXPECT_EQ(session->walletPassword, CString("kq7z"));
+    ExpectFilledBuyer(buyer, "집");
+}
+
+TEST_F(Wallet, PasswordChangeKeepsStoredValuesReadable)
+{
+    CreateWalletWithHome();
+    std::string before = *fx::ReadFile(UserInfo().c_str());
+    NewPayment();
+    {
+        std::string first, second;
+        P person;
+        person.OnDialog(IDD_PASSWORD_ENTRY, P::Type({{IDC_PASSWORD, "kq7z"}}, IDC_CHANGE))
+            .OnDialog(IDD_PASSWORD_SET,
+                      [&](Dialog& d) {
+                          first = d.GetDlgItemText(IDC_PROMPT_FIRST).str();
+                          second = d.GetDlgItemText(IDC_PROMPT_SECOND).str();
+                          P::Type({{IDC_PASSWORD, "m4ple9"}, {IDC_CONFIRMATION, "m4ple9"}}, IDC_OK)(d);
+                      })
+            .OnDialog(IDD_ALIAS_CHOICE, P::Choose("집", IDC_OK));
+        EXPECT_EQ(Run(kLoad), 1);
+        ExpectClean(person);
+        EXPECT_EQ(first, "님의 새로 사용하실    ");
+        EXPECT_EQ(second, "Wallet Password를 입력하시기 바랍니다.");
+        ExpectFilledBuyer(buyer, "집");
+    }
+    // Nothing stored was re-encrypted; the old password no longer opens it.
+    EXPECT_EQ(*fx::ReadFile(UserInfo().c_str()), before);
+    NewPayment();
+    P person;
+    person.OnDialog(IDD_PASSWORD_ENTRY, P::Type({{IDC_PASSWORD, "kq7z"}}, IDC_OK))
+        .OnBox()
+        .OnDialog(IDD_PASSWORD_ENTRY, P::Type({{IDC_PASSWORD, "m4ple9"}}, IDC_OK))
+        .OnDialog(IDD_ALIAS_CHOICE, P::Choose("집", IDC_OK));
+    EXPECT_EQ(Run(kLoad), 1);
+    ExpectClean(person);
+    ExpectFilledBuyer(buyer, "집");
+}
+
+TEST_F(Wallet, ChangeNeedsThePresentPasswordFirst)
+{
+    CreateWalletWithHome();
+    NewPayment();
+    P person;
+    person.OnDialog(IDD_PASSWORD_ENTRY, P::Click(IDC_CHANGE))
+        .OnBox()
+        .OnDialog(IDD_PASSWORD_ENTRY, P::Click(IDC_CANCEL));
+    EXPECT_EQ(Run(kLoad), 0);
+    ExpectClean(person);
+    EXPECT_EQ(person.Boxes(), (std::vector<std::string>{"기존에 사용하시던 Wallet Password를 입력하시기바랍니다."}));
+    EXPECT_TRUE(session->walletKeyText.IsEmpty());
+}
+
+TEST_F(Wallet, DeletedPasswordCheckFileMakesANewWallet)
+{
+    CreateWalletWithHome();
+    ASSERT_TRUE(fx::DeleteFile(CheckFile().c_str()));
+    NewPayment();
+    FillBuyer();
+    {
+        P person;
+        person.OnDialog(IDD_PASSWORD_SET, P::Type({{IDC_PASSWORD, "n3wpw"}, {IDC_CONFIRMATION, "n3wpw"}}, IDC_OK))
+            .OnDialog(IDD_ALIAS_INPUT, P::Type({{IDC_ALIAS, "새집"}}, IDC_OK))
+            .OnBox();
+        EXPECT_EQ(Run(kSave), 1);
+        ExpectClean(person);
+    }
+    EXPECT_EQ(List("count"), "2");
+    // The old alias was encrypted under the lost wallet key text: it fails,
+    // and says so by the result instead of handing back empty details.
+    buyer = BuyerInfo{};
+    {
+        P person;
+        person.OnDialog(IDD_ALIAS_CHOICE, P::Choose("집", IDC_OK));
+        EXPECT_EQ(Run(kLoad), 0);
+        ExpectClean(person);
+    }
+    buyer = BuyerInfo{};
+    P person;
+    person.OnDialog(IDD_ALIAS_CHOICE, P::Choose("새집", IDC_OK));
+    EXPECT_EQ(Run(kLoad), 1);
+    ExpectClean(person);
+    ExpectFilledBuyer(buyer, "새집");
+}
+
+// Each row: what the person does, the result, and the messages shown.
+TEST_F(Wallet, FailureTable)
+{
+    struct Row {
+        const char* what;
+        bool walletFirst;             // a wallet with "집" exists before
+        int operation;
+        std::function<void(P&)> script;
+        std::function<void(Wallet&)> before;
+        std::vector<std::string> boxes;
+    };
+    const Row rows[] = {
+        {"new wallet: password dialog cancelled", false, kSave,
+         [](P& p) { p.OnDialog(IDD_PASSWORD_SET, P::Click(IDC_CANCEL)); }, {}, {}},
+        {"alias dialog cancelled", true, kSave,
+         [](P& p) {
+             p.OnDialog(IDD_PASSWORD_ENTRY, P::Type({{IDC_PASSWORD, "kq7z"}}, IDC_OK))
+                 .OnDialog(IDD_ALIAS_INPUT, P::Click(IDC_CANCEL));
+         },
+         {}, {}},
+        {"password entry cancelled", true, kLoad,
+         [](P& p) { p.OnDialog(IDD_PASSWORD_ENTRY, P::Click(IDC_CANCEL)); }, {}, {}},
+        {"empty password: nothing to decrypt with", true, kLoad,
+         [](P& p) { p.OnDialog(IDD_PASSWORD_ENTRY, P::Click(IDC_OK)); }, {}, {}},
+        {"alias choice cancelled", true, kLoad,
+         [](P& p) {
+             p.OnDialog(IDD_PASSWORD_ENTRY, P::Type({{IDC_PASSWORD, "kq7z"}}, IDC_OK))
+                 .OnDialog(IDD_ALIAS_CHOICE, P::Click(IDC_CANCEL));
+         },
+         {}, {}},
+        {"wrong password, then cancelled", true, kLoad,
+         [](P& p) {
+             p.OnDialog(IDD_PASSWORD_ENTRY, P::Type({{IDC_PASSWORD, "bad1"}}, IDC_OK))
+                 .OnBox()
+                 .OnDialog(IDD_PASSWORD_ENTRY, P::Click(IDC_CANCEL));
+         },
+         {}, {kWrongPassword}},
+        {"no userinfo.edf when loading", true, kLoad,
+         [](P& p) {
+             p.OnDialog(IDD_PASSWORD_ENTRY, P::Type({{IDC_PASSWORD, "kq7z"}}, IDC_OK)).OnBox();
+         },
+         [](Wallet& w) { fx::DeleteFile(w.UserInfo().c_str()); }, {kNothingSaved}},
+        {"a stored value that does not decrypt", true, kLoad,
+         [](P& p) {
+             p.OnDialog(IDD_PASSWORD_ENTRY, P::Type({{IDC_PASSWORD, "kq7z"}}, IDC_OK))
+                 .OnDialog(IDD_ALIAS_CHOICE, P::Choose("집", IDC_OK));
+         },
+         [](Wallet& w) {
+             fx::WritePrivateProfileString("집", "buyertel", "AAAAAAAAAAAAAAAAAAAAAA==^^", w.UserInfo().c_str());
+         },
+         {}},
+        {"password check file that does not decrypt", true, kLoad,
+         [](P& p) {
+             p.OnDialog(IDD_PASSWORD_ENTRY, P::Type({{IDC_PASSWORD, "kq7z"}}, IDC_OK))
+                 .OnBox()
+                 .OnDialog(IDD_PASSWORD_ENTRY, P::Click(IDC_CANCEL));
+         },
+         [](Wallet& w) { fx::WriteFileAtomically(w.CheckFile().c_str(), "bm90IGEgd2FsbGV0\n"); }, {kWrongPassword}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        {
+            zantest::TempMachineRoot fresh;
+            fresh.install("ZANcrypto10.dll");
+            fresh.install("ZANcrypt32.dll");
+            NewPayment();
+            if (row.walletFirst) {
+                CreateWalletWithHome();
+                NewPayment();
+            }
+            if (row.before)
+                row.before(*this);
+            P person;
+            row.script(person);
+            EXPECT_EQ(Run(row.operation), 0);
+            ExpectClean(person);
+            EXPECT_EQ(person.Boxes(), row.boxes);
+            if (!row.walletFirst)
+                EXPECT_FALSE(fx::FileExists(CheckFile().c_str()));
+        }
+    }
+}
