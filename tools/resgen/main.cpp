@@ -1,0 +1,261 @@
+// resgen: draws the images one library embeds, from its list file, and writes
+// them as C++ arrays of fx::ResourceBlob found by id, plus the pictures
+// themselves for looking at.
+//
+//   resgen LIST NAME OUTDIR
+//
+// writes OUTDIR/zanres/<NAME>Images.h, OUTDIR/zanres/<NAME>Images.cpp and
+// OUTDIR/images/<kind>-<id>.<bmp|png|gif> (bitmaps also as PNG). Same list, same bytes: the
+// pictures are drawn, never copied from elsewhere.
+//
+// A list line: KIND ID RECIPE WIDTH HEIGHT [ARGUMENTS...]; "#" starts a comment.
+//   bitmap  (stored as an 8-bit packed bitmap, magenta as its key colour)
+//     payment-window | receipt | progress | gallery | separator | help-link
+//     method-in LABEL | method-out LABEL
+//     action-in TONE MATTE LABEL | action-out TONE MATTE LABEL
+//        TONE: primary | neutral | amber; MATTE: surface | card
+//   icon      app               (PNG)
+//   cursor    hand              (PNG with a "HotSpot" text "x,y")
+//   animation spinner FRAMES    (looping GIF)
+
+#include <cstdio>
+#include <cstring>
+#include <optional>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImageWriter>
+
+#include "Gif.h"
+#include "Quantize.h"
+#include "Recipes.h"
+#include "skin/DibImage.h"
+
+namespace {
+
+struct Blob {
+    int id;
+    std::string kind;  // fx::ResourceKind enumerator
+    QByteArray bytes;
+};
+
+struct Line {
+    int number = 0;
+    std::string kind, recipe;
+    int id = 0, width = 0, height = 0;
+    std::vector<std::string> args;
+};
+
+[[noreturn]] void Die(const std::string& why)
+{
+    std::fprintf(stderr, "resgen: %s\n", why.c_str());
+    std::exit(1);
+}
+
+QByteArray Png(const QImage& image, const char* hotSpot = nullptr)
+{
+    QImage copy = image.convertToFormat(QImage::Format_ARGB32);
+    if (hotSpot)
+        copy.setText(QStringLiteral("HotSpot"), QString::fromLatin1(hotSpot));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "png");
+    if (!writer.write(copy))
+        Die("cannot encode a PNG");
+    return bytes;
+}
+
+QString Label(const Line& line, size_t from)
+{
+    std::string text;
+    for (size_t i = from; i < line.args.size(); ++i)
+        text += (i > from ? " " : "") + line.args[i];
+    if (text.empty())
+        Die("line " + std::to_string(line.number) + ": the recipe needs a label");
+    return QString::fromStdString(text);
+}
+
+QByteArray Bitmap(const resgen::Picture& picture, bool keyed)
+{
+    std::optional<QColor> key;
+    if (keyed)
+        key = resgen::look::kKey;
+    QImage indexed = resgen::ToIndexed(picture.image, key, picture.matte);
+    std::vector<uint8_t> packed = skin::DibImage::FromImage(indexed).Packed();
+    if (packed.empty())
+        Die("cannot store a bitmap");
+    return QByteArray(reinterpret_cast<const char*>(packed.data()), qsizetype(packed.size()));
+}
+
+Blob Make(const Line& l)
+{
+    using namespace resgen;
+    const std::string where = "line " + std::to_string(l.number) + ": ";
+    if (l.kind == "bitmap") {
+        Picture pic;
+        bool keyed = false;
+        if (l.recipe == "payment-window") pic = PaymentBackground(l.width, l.height);
+        else if (l.recipe == "receipt") pic = ReceiptBackground(l.width, l.height);
+        else if (l.recipe == "progress") pic = ProgressBackground(l.width, l.height);
+        else if (l.recipe == "gallery") pic = GalleryBackground(l.width, l.height);
+        else if (l.recipe == "separator") pic = Separator(l.width, l.height);
+        else if (l.recipe == "help-link") pic = HelpLink(l.width, l.height);
+        else if (l.recipe == "method-in" || l.recipe == "method-out") {
+            pic = MethodButton(l.width, l.height, Label(l, 0), l.recipe == "method-in");
+            keyed = true;
+        } else if (l.recipe == "action-in" || l.recipe == "action-out") {
+            if (l.args.size() < 3)
+                Die(where + "action buttons need TONE MATTE LABEL");
+            const std::string& t = l.args[0];
+            ButtonTone tone = t == "primary" ? ButtonTone::Primary : t == "amber" ? ButtonTone::Amber
+                            : t == "neutral" ? ButtonTone::Neutral : (Die(where + "unknown tone " + t), ButtonTone::Neutral);
+            const std::string& m = l.args[1];
+            QColor matte = m == "surface" ? look::kSurface : m == "card" ? look::kCard
+                         : (Die(where + "unknown matte " + m), look::kCard);
+            pic = ActionButton(l.width, l.height, Label(l, 2), l.recipe == "action-in", tone, matte);
+            keyed = true;
+        } else {
+            Die(where + "unknown bitmap recipe " + l.recipe);
+        }
+        return {l.id, "Bitmap", Bitmap(pic, keyed)};
+    }
+    if (l.kind == "icon" && l.recipe == "app")
+        return {l.id, "Icon", Png(AppIcon(l.width).image)};
+    if (l.kind == "cursor" && l.recipe == "hand") {
+        int x = 0, y = 0;
+        QImage image = HandCursor(l.width, &x, &y).image;
+        std::string hot = std::to_string(x) + "," + std::to_string(y);
+        return {l.id, "Cursor", Png(image, hot.c_str())};
+    }
+    if (l.kind == "animation" && l.recipe == "spinner") {
+        int count = l.args.empty() ? 12 : std::stoi(l.args[0]);
+        QList<QImage> frames = SpinnerFrames(l.width, count);
+        // One colour table for all frames: quantise them as one strip.
+        QImage strip(l.width, l.height * count, QImage::Format_ARGB32_Premultiplied);
+        strip.fill(Qt::transparent);
+        for (int i = 0; i < count; ++i)
+            for (int y = 0; y < l.height; ++y)
+                std::memcpy(strip.scanLine(i * l.height + y), frames[i].constScanLine(y), size_t(l.width) * 4);
+        QImage indexed = ToIndexed(strip, look::kKey, look::kCard);
+        QList<QImage> parts;
+        for (int i = 0; i < count; ++i)
+            parts.push_back(indexed.copy(0, i * l.height, l.width, l.height));
+        return {l.id, "Animation", EncodeLoopingGif(parts, 8, 0)};
+    }
+    Die(where + "unknown " + l.kind + " recipe " + l.recipe);
+}
+
+std::vector<Line> ReadList(const char* path)
+{
+    std::ifstream in(path);
+    if (!in)
+        Die(std::string("cannot read ") + path);
+    std::vector<Line> lines;
+    std::string text;
+    for (int number = 1; std::getline(in, text); ++number) {
+        if (auto hash = text.find('#'); hash != std::string::npos)
+            text.erase(hash);
+        std::istringstream words(text);
+        Line line;
+        line.number = number;
+        if (!(words >> line.kind))
+            continue;
+        if (!(words >> line.id >> line.recipe >> line.width >> line.height) || line.width <= 0 || line.height <= 0)
+            Die("line " + std::to_string(number) + ": expected KIND ID RECIPE WIDTH HEIGHT");
+        for (std::string arg; words >> arg;)
+            line.args.push_back(arg);
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+void WriteIfChanged(const QString& path, const QByteArray& bytes)
+{
+    QFile existing(path);
+    if (existing.open(QIODevice::ReadOnly) && existing.readAll() == bytes)
+        return;
+    existing.close();
+    QFile out(path);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(bytes) != bytes.size())
+        Die("cannot write " + path.toStdString());
+}
+
+QByteArray Source(const std::string& name, const std::vector<Blob>& blobs)
+{
+    std::ostringstream s;
+    s << "// Generated by resgen from the library's images.list; do not edit.\n"
+      << "#include \"zanres/" << name << "Images.h\"\n\nnamespace {\n\n";
+    for (const Blob& b : blobs) {
+        s << "const unsigned char k" << b.kind << b.id << "[] = {";
+        for (qsizetype i = 0; i < b.bytes.size(); ++i)
+            s << (i % 40 ? "," : (i ? ",\n" : "\n")) << int(uint8_t(b.bytes[i]));
+        s << "\n};\n\n";
+    }
+    s << "const fx::ResourceBlob kBlobs[] = {\n";
+    for (const Blob& b : blobs)
+        s << "    {" << b.id << ", fx::ResourceKind::" << b.kind << ", k" << b.kind << b.id << ", sizeof k" << b.kind
+          << b.id << "},\n";
+    s << "};\n\n}  // namespace\n\nnamespace zanres {\n\nstd::span<const fx::ResourceBlob> " << name
+      << "Images()\n{\n    return kBlobs;\n}\n\n}  // namespace zanres\n";
+    return QByteArray::fromStdString(s.str());
+}
+
+QByteArray Header(const std::string& name)
+{
+    std::ostringstream s;
+    s << "// Generated by resgen; do not edit.\n#pragma once\n\n#include <span>\n\n#include \"fx/Resources.h\"\n\n"
+      << "namespace zanres {\n\n// The images of this library, for its fx::ModuleResources table.\n"
+      << "std::span<const fx::ResourceBlob> " << name << "Images();\n\n}  // namespace zanres\n";
+    return QByteArray::fromStdString(s.str());
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 4)
+        Die("usage: resgen LIST NAME OUTDIR");
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QString family;
+    if (!resgen::CheckFont(&family))
+        Die("the NanumGothic font is missing (fonts-nanum); found " + family.toStdString());
+
+    const std::string name = argv[2];
+    const QString out = QString::fromLocal8Bit(argv[3]);
+    if (!QDir().mkpath(out + "/zanres") || !QDir().mkpath(out + "/images"))
+        Die("cannot make the output folders");
+
+    std::vector<Blob> blobs;
+    std::map<std::pair<std::string, int>, int> seen;
+    for (const Line& line : ReadList(argv[1])) {
+        Blob blob = Make(line);
+        if (seen[{blob.kind, blob.id}]++)
+            Die("line " + std::to_string(line.number) + ": " + blob.kind + " " + std::to_string(blob.id) + " twice");
+        const char* ext = blob.kind == "Bitmap" ? "bmp" : blob.kind == "Animation" ? "gif" : "png";
+        QByteArray file = blob.bytes;
+        if (blob.kind == "Bitmap") {
+            skin::DibImage dib;
+            dib.LoadPacked({reinterpret_cast<const uint8_t*>(blob.bytes.constData()), size_t(blob.bytes.size())});
+            std::vector<uint8_t> bytes = dib.FileBytes();
+            file = QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
+            // A PNG beside it, for image viewers that do not read bitmaps.
+            WriteIfChanged(QStringLiteral("%1/images/%2-%3.png").arg(out, QString::fromStdString(line.kind)).arg(line.id),
+                           Png(dib.Image()));
+        }
+        WriteIfChanged(QStringLiteral("%1/images/%2-%3.%4").arg(out, QString::fromStdString(line.kind)).arg(line.id).arg(ext),
+                       file);
+        blobs.push_back(std::move(blob));
+    }
+    WriteIfChanged(out + "/zanres/" + QString::fromStdString(name) + "Images.cpp", Source(name, blobs));
+    WriteIfChanged(out + "/zanres/" + QString::fromStdString(name) + "Images.h", Header(name));
+    return 0;
+}
