@@ -16,13 +16,13 @@ extern char** environ;
 
 namespace {
 
-struct Run {
+struct Outcome {
     int status = -1;
     std::string out, err;
 };
 
 // Runs zanpay with `args`, `input` on its standard input.
-Run zanpay(const zantest::TempMachineRoot& root, std::vector<std::string> args, const std::string& input = "")
+Outcome zanpay(const zantest::TempMachineRoot& root, std::vector<std::string> args, const std::string& input = "")
 {
     std::string in = root.path() + "/stdin", out = root.path() + "/stdout", err = root.path() + "/stderr";
     EXPECT_TRUE(fx::WriteFileAtomically(in.c_str(), input));
@@ -36,7 +36,7 @@ Run zanpay(const zantest::TempMachineRoot& root, std::vector<std::string> args, 
     posix_spawn_file_actions_addopen(&actions, 0, in.c_str(), O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    Run run;
+    Outcome run;
     pid_t pid = 0;
     if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
         int status = 0;
@@ -53,10 +53,10 @@ class ZanpayScript : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Run install = zanpay(root, {"install", "--root", root.path()});
+        Outcome install = zanpay(root, {"install", "--root", root.path()});
         ASSERT_EQ(install.status, 0) << install.err;
     }
-    Run script(const std::string& input, std::vector<std::string> extra = {})
+    Outcome script(const std::string& input, std::vector<std::string> extra = {})
     {
         std::vector<std::string> args{"script", "--root", root.path()};
         args.insert(args.end(), extra.begin(), extra.end());
@@ -73,7 +73,7 @@ TEST_F(ZanpayScript, InstallPutsTheLibrariesAndTheRuntimeIntoTheSystemDirectory)
 
 TEST_F(ZanpayScript, OneReplyPerCallAndBoxesBeforeIt)
 {
-    Run run = script("# a payment\n"
+    Outcome run = script("# a payment\n"
                      "2\tmid\tshop\n"
                      "\n"
                      "0\thttp://127.0.0.1/plugin/\n"
@@ -89,7 +89,7 @@ TEST_F(ZanpayScript, OneReplyPerCallAndBoxesBeforeIt)
 
 TEST_F(ZanpayScript, CommandIsTakenModulo2To32)
 {
-    Run run = script("4294967296\thttp://127.0.0.1/plugin/\n"  // 0
+    Outcome run = script("4294967296\thttp://127.0.0.1/plugin/\n"  // 0
                      "4294967298\trecvname\tlee\n"            // 2
                      "-4294967293\trecvname\n"                // 3
                      "+1\n");
@@ -108,7 +108,7 @@ TEST_F(ZanpayScript, EscapedTextsRoundTrip)
         {"cut\\x00here", "cut"},            // a text ends at its first NUL
     };
     for (const auto& [in, out] : cases) {
-        Run run = script(std::string("0\thttp://h/p/\n2\trecvaddr\t") + in + "\n3\trecvaddr\n");
+        Outcome run = script(std::string("0\thttp://h/p/\n2\trecvaddr\t") + in + "\n3\trecvaddr\n");
         EXPECT_EQ(run.out, std::string("reply: SUCCESS\nreply: SUCCESS\nreply: ") + out + "\n") << in;
     }
 }
@@ -118,18 +118,18 @@ TEST_F(ZanpayScript, TextsAreConvertedToCodePage949UnlessRaw)
     root.install("testlibs/ZANcrypt32/ZANcrypt32.dll");
     // "김철수" in UTF-8, stored, handed to the cipher library and read back.
     const std::string utf8 = "\xea\xb9\x80\xec\xb2\xa0\xec\x88\x98", cp949 = "\xb1\xe8\xc3\xb6\xbc\xf6";
-    Run run = script("0\thttp://h/p/\n2\tbuyername\t" + utf8 + "\n8\n3\tbuyername\n");
+    Outcome run = script("0\thttp://h/p/\n2\tbuyername\t" + utf8 + "\n8\n3\tbuyername\n");
     EXPECT_EQ(run.out, "reply: SUCCESS\nreply: SUCCESS\nreply: SUCCESS\nreply: " + utf8 + "\n");
     auto log = fx::ReadFile((root.path() + "/testlibs.log").c_str()).value_or("");
     EXPECT_NE(log.find("buyer.buyerName\t" + cp949 + "\n"), std::string::npos);
 
-    Run raw = script("0\thttp://h/p/\n2\tbuyername\t" + cp949 + "\n3\tbuyername\n", {"--raw"});
+    Outcome raw = script("0\thttp://h/p/\n2\tbuyername\t" + cp949 + "\n3\tbuyername\n", {"--raw"});
     EXPECT_EQ(raw.out, "reply: SUCCESS\nreply: SUCCESS\nreply: " + cp949 + "\n");
 }
 
 TEST_F(ZanpayScript, MalformedLinesAreReportedAndTheRunGoesOn)
 {
-    Run run = script("abc\n"
+    Outcome run = script("abc\n"
                      "\tno command\n"
                      "12a\n"
                      "0\tx\ty\tz\n"
@@ -151,7 +151,7 @@ TEST_F(ZanpayScript, MegabyteValue)
     value[1000] = '\xea';  // some UTF-8 in the middle: "가"
     value[1001] = '\xb0';
     value[1002] = '\x80';
-    Run run = script("0\thttp://h/p/\n2\trecvaddr\t" + value + "\n3\trecvaddr\n");
+    Outcome run = script("0\thttp://h/p/\n2\trecvaddr\t" + value + "\n3\trecvaddr\n");
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, "reply: SUCCESS\nreply: SUCCESS\nreply: " + value + "\n");
 }
@@ -160,7 +160,7 @@ TEST_F(ZanpayScript, ReadsAFileArgument)
 {
     std::string file = root.path() + "/calls.txt";
     ASSERT_TRUE(fx::WriteFileAtomically(file.c_str(), "5\n"));
-    Run run = script("", {file});
+    Outcome run = script("", {file});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, "reply: SUCCESS\n");
     EXPECT_EQ(script("", {root.path() + "/absent.txt"}).status, 1);
@@ -169,28 +169,28 @@ TEST_F(ZanpayScript, ReadsAFileArgument)
 TEST(ZanpayLibrary, MissingLibraryIsExitStatusOneAndLibOverrides)
 {
     zantest::TempMachineRoot root;
-    Run missing = zanpay(root, {"script", "--root", root.path()}, "5\n");
+    Outcome missing = zanpay(root, {"script", "--root", root.path()}, "5\n");
     EXPECT_EQ(missing.status, 1);
     EXPECT_EQ(missing.out, "");
     EXPECT_NE(missing.err.find(root.system32() + "/ZANmain.dll"), std::string::npos) << missing.err;
 
-    Run overridden = zanpay(root, {"script", "--root", root.path(), "--lib",
+    Outcome overridden = zanpay(root, {"script", "--root", root.path(), "--lib",
                                    zantest::TempMachineRoot::buildOutputDir() + "/ZANmain.dll"}, "5\n");
     EXPECT_EQ(overridden.status, 0) << overridden.err;
     EXPECT_EQ(overridden.out, "reply: SUCCESS\n");
 
-    Run notLibrary = zanpay(root, {"script", "--lib", root.path() + "/stdin"}, "5\n");
+    Outcome notLibrary = zanpay(root, {"script", "--lib", root.path() + "/stdin"}, "5\n");
     EXPECT_EQ(notLibrary.status, 1);
 }
 
 TEST(ZanpayHelp, EverySubcommandExplainsItselfWithAnExample)
 {
     zantest::TempMachineRoot root;
-    Run help = zanpay(root, {"--help"});
+    Outcome help = zanpay(root, {"--help"});
     EXPECT_EQ(help.status, 0);
     for (const char* sub : {"script", "install"}) {
         EXPECT_NE(help.out.find(std::string("  ") + sub + " "), std::string::npos) << sub;
-        Run own = zanpay(root, {sub, "--help"});
+        Outcome own = zanpay(root, {sub, "--help"});
         EXPECT_EQ(own.status, 0);
         EXPECT_NE(own.out.find("example:"), std::string::npos) << sub;
     }
