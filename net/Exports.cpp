@@ -10,6 +10,8 @@
 #include "fx/Resources.h"
 #include "net/CgiExchange.h"
 #include "net/Installer.h"
+#include "net/ProgressWindow.h"
+#include "fx/ui/Application.h"
 #include "net/Startup.h"
 #include "net/res/Resources.h"
 #include "zan/Exports.h"
@@ -45,6 +47,30 @@ ZAN_EXPORT int GetFile(char* url, const char* localPath, Window* parent, const R
     fx::ModuleGuard guard(zannet::Resources());
     try {
         return zannet::InstallFile(url, localPath, parent, placement);
+    } catch (...) {
+        return 0;
+    }
+}
+
+// Renders the progress window, part-way through a module's download, into
+// `dir`; answers the number of pictures written.
+ZAN_EXPORT int ZanRenderGallery(const char* dir)
+{
+    if (!dir || !zannet::NetworkStarted())
+        return 0;
+    fx::ModuleGuard guard(zannet::Resources());
+    try {
+        fx::EnsureApplication();
+        zannet::ProgressDialog dialog;
+        if (!dialog.Create())
+            return 0;
+        fx::SendMessage(&dialog, zannet::kSetTotalMessage, 1048576, 0);
+        fx::SendMessage(&dialog, zannet::kSetCaptionMessage, 0,
+                        reinterpret_cast<intptr_t>("http://127.0.0.1/plugin/files/ZANcd.dll.gz"));
+        fx::SendMessage(&dialog, zannet::kSetPercentMessage, 40, 0);
+        fx::SendMessage(&dialog, zannet::kSetCounterMessage, 419430, 40);
+        CString path = CString(dir) + "/ZANnet_102_progress.png";
+        return dialog.SaveImage(path) ? 1 : 0;
     } catch (...) {
         return 0;
     }

@@ -1,7 +1,143 @@
 #include "net/ProgressWindow.h"
 
+#include <time.h>
+
+#include "fx/ui/Application.h"
+#include "net/ProgressCaption.h"
+#include "net/res/Resources.h"
+
 namespace zannet {
 
-std::unique_ptr<DownloadProgress> OpenProgressWindow(Window*, const Rect*) { return nullptr; }
+namespace {
+
+int64_t nowMs()
+{
+    timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return int64_t(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+}
+
+// Painting is what costs: the bar and the counter move at most this often,
+// plus once at the end, so a large file is not slowed by its own progress.
+constexpr int64_t kRepaintIntervalMs = 30;
+
+class ProgressWindow : public DownloadProgress {
+public:
+    ProgressWindow(Window* parent, const Rect* placement) : m_parent(parent), m_placement(placement) {}
+
+    void Open() override
+    {
+        fx::EnsureApplication();
+        if (!m_dialog.Create())
+            return;
+        if (m_placement) {
+            Rect size = m_dialog.GetWindowRect();
+            m_dialog.MoveWindow(m_placement->left, m_placement->bottom, size.width(), size.height());
+        }
+        m_dialog.ShowWindow(fx::SW_SHOW);
+        fx::PumpWaitingMessages();
+        if (m_parent)
+            fx::SendMessage(m_parent, kWindowOpenedMessage, kProgressWindowOpened, reinterpret_cast<intptr_t>(&m_dialog));
+    }
+    void SetTotal(int64_t total) override { fx::PostMessage(&m_dialog, kSetTotalMessage, uintptr_t(total), 0); }
+    void SetCaptionFrom(const char* url) override
+    {
+        // Sent, not posted: the URL text belongs to the caller's frame.
+        fx::SendMessage(&m_dialog, kSetCaptionMessage, 0, reinterpret_cast<intptr_t>(url));
+    }
+    void SetProgress(int64_t done, int percent) override
+    {
+        int64_t now = nowMs();
+        if (done != m_dialog.Total() && now - m_lastPaint < kRepaintIntervalMs)
+            return;
+        m_lastPaint = now;
+        fx::PostMessage(&m_dialog, kSetPercentMessage, uintptr_t(percent), 0);
+        fx::PostMessage(&m_dialog, kSetCounterMessage, uintptr_t(done), percent);
+    }
+    void Close() override { fx::SendMessage(&m_dialog, fx::WM_CLOSE); }
+    bool Running() const override { return m_dialog.Running(); }
+    void PumpMessages() override { fx::PumpWaitingMessages(); }
+
+private:
+    ProgressDialog m_dialog;
+    Window* m_parent;
+    const Rect* m_placement;
+    int64_t m_lastPaint = 0;
+};
+
+}  // namespace
+
+ProgressDialog::ProgressDialog() : Dialog(kProgressDialog, nullptr) {}
+
+bool ProgressDialog::OnInitDialog()
+{
+    SetDlgItemText(kCaptionControl, "다운로드 중 ...");
+    for (int id : {kCaptionControl, kByteCounterControl})
+        if (Window* text = GetDlgItem(id))
+            text->SetTextColor(0);
+    if (Window* bar = GetDlgItem(kProgressBarControl)) {
+        bar->SetRange(0, 100);
+        bar->SetPos(1);
+    }
+    if (Window* animation = GetDlgItem(kAnimationControl); animation && animation->OpenAnimation(kProgressAnimation))
+        animation->PlayAnimation();
+    return true;
+}
+
+void ProgressDialog::stopAnimation()
+{
+    if (Window* animation = GetDlgItem(kAnimationControl)) {
+        animation->StopAnimation();
+        animation->CloseAnimation();
+    }
+}
+
+intptr_t ProgressDialog::WindowProc(unsigned message, uintptr_t wParam, intptr_t lParam)
+{
+    switch (message) {
+    case kSetPercentMessage:
+        if (Window* bar = GetDlgItem(kProgressBarControl)) {
+            bar->Invalidate();
+            bar->SetPos(int(wParam));
+        }
+        return 0;
+    case kSetCaptionMessage: {
+        ProgressCaption caption = CaptionForUrl(reinterpret_cast<const char*>(lParam));
+        SetDlgItemText(kCaptionControl, caption.text);
+        if (Window* counter = GetDlgItem(kByteCounterControl))
+            counter->ShowWindow(caption.showByteCounter ? fx::SW_SHOW : fx::SW_HIDE);
+        if (Window* text = GetDlgItem(kCaptionControl))
+            text->Invalidate();
+        return 0;
+    }
+    case kSetTotalMessage:
+        m_total = int64_t(wParam);
+        return 0;
+    case kSetCounterMessage: {
+        CString text;
+        text.Format("%lld / %lld (%d %%) BYTE 다운로드", static_cast<long long>(wParam), static_cast<long long>(m_total),
+                    int(lParam));
+        SetDlgItemText(kByteCounterControl, text);
+        if (Window* counter = GetDlgItem(kByteCounterControl))
+            counter->Invalidate();
+        return 0;
+    }
+    case kAbortMessage:
+        stopAnimation();
+        DestroyWindow();
+        m_running = false;
+        return 0;
+    case fx::WM_CLOSE:
+        stopAnimation();
+        return Dialog::WindowProc(message, wParam, lParam);
+    default:
+        return Dialog::WindowProc(message, wParam, lParam);
+    }
+}
+
+std::unique_ptr<DownloadProgress> OpenProgressWindow(Window* parent, const Rect* placement)
+{
+    return std::make_unique<ProgressWindow>(parent, placement);
+}
 
 }  // namespace zannet

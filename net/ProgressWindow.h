@@ -1,12 +1,40 @@
 #pragma once
-// The small skinned window that shows a packed file's download.
+// The small window that shows a packed file's download: dialog 102 with its
+// looping animation, the caption, the progress bar and the byte counter.
 
+#include <cstdint>
 #include <memory>
 
 #include "fx/WinTypes.h"
+#include "fx/ui/Dialog.h"
 #include "net/DownloadProgress.h"
 
 namespace zannet {
+
+// Messages the download loop and the outside world send the window.
+constexpr unsigned kSetPercentMessage = 1128;   // wParam: percentage
+constexpr unsigned kSetCaptionMessage = 1129;   // lParam: the URL (const char*)
+constexpr unsigned kSetTotalMessage = 1130;     // wParam: bytes expected
+constexpr unsigned kSetCounterMessage = 1131;   // wParam: bytes so far, lParam: percentage
+constexpr unsigned kAbortMessage = 2025;        // stop the download
+constexpr unsigned kWindowOpenedMessage = 2024; // to the parent: wParam 105, lParam the window
+constexpr uintptr_t kProgressWindowOpened = 105;
+
+class ProgressDialog : public Dialog {
+public:
+    ProgressDialog();
+    intptr_t WindowProc(unsigned message, uintptr_t wParam, intptr_t lParam) override;
+    bool Running() const { return m_running; }
+    int64_t Total() const { return m_total; }
+
+protected:
+    bool OnInitDialog() override;
+
+private:
+    void stopAnimation();
+    int64_t m_total = 0;
+    bool m_running = true;
+};
 
 // A progress window for one download. `parent` (may be null) is told about
 // it with message 2024; `placement` (may be null) puts its top-left corner

@@ -1,0 +1,120 @@
+// The progress window of a packed download, seen from the caller's parent
+// window as the payment window sees it.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "NetTestSupport.h"
+#include "TestServer.h"
+#include "fx/Resources.h"
+#include "fx/ui/Application.h"
+#include "fx/ui/Dialog.h"
+#include "fx/ui/DialogTemplate.h"
+
+using nettest::BoxRecorder;
+using nettest::NetLibrary;
+using nettest::ReadAll;
+using zantest::Reply;
+using zantest::TestServer;
+
+namespace {
+
+constexpr fx::DialogTemplate kFrameTemplate{1, 0, 0, 300, 200, "frame", "굴림", 9, fx::WS_POPUP | fx::WS_VISIBLE, {}};
+const fx::DialogTemplate* const kFrameDialogs[] = {&kFrameTemplate};
+const fx::ModuleResources kTestResources{"net_tests", {}, kFrameDialogs};
+
+// Stands for the payment window: remembers the progress window it is told of.
+class ParentFrame : public Dialog {
+public:
+    ParentFrame() : Dialog(1) {}
+    intptr_t WindowProc(unsigned message, uintptr_t wParam, intptr_t lParam) override
+    {
+        if (message == 2024) {
+            ++notices;
+            noticeCode = wParam;
+            auto* progress = reinterpret_cast<Window*>(lParam);
+            progressRect = progress->GetWindowRect();
+            progressCaption = progress->GetDlgItemText(1011).str();
+            if (abort)
+                fx::PostMessage(progress, 2025);
+            return 0;
+        }
+        return Dialog::WindowProc(message, wParam, lParam);
+    }
+    bool abort = false;
+    int notices = 0;
+    uintptr_t noticeCode = 0;
+    Rect progressRect;
+    std::string progressCaption;
+};
+
+class ProgressWindowTest : public ::testing::Test {
+protected:
+    ProgressWindowTest()
+    {
+        std::filesystem::create_directories(net.Root().path() + "/tmp");
+        fx::EnsureApplication();
+        frame.Create();
+    }
+    std::string sys(const std::string& name) const { return net.Root().system32() + "/" + name; }
+
+    NetLibrary net;
+    zantest::ScopedEnv tmpdir{"TMPDIR", net.Root().path() + "/tmp"};
+    BoxRecorder boxes;
+    TestServer server;
+    fx::ModuleGuard guard{kTestResources};
+    ParentFrame frame;
+};
+
+TEST_F(ProgressWindowTest, ParentIsToldWindowIsPlacedAndGoneAfterTheCall)
+{
+    const std::string module = nettest::BinaryBytes(200000);
+    server.Serve("/files/ZANcd.dll.gz", Reply::Ok(zantest::Gzip(module)));
+    const int windowsBefore = Window::LiveCount();
+    const Rect placement{40, 30, 440, 330};
+    EXPECT_EQ(net.GetFile(server.Url("/files/ZANcd.dll"), sys("ZANcd.dll"), &frame, &placement), 1);
+    EXPECT_EQ(ReadAll(sys("ZANcd.dll")), module);
+    EXPECT_EQ(frame.notices, 1);
+    EXPECT_EQ(frame.noticeCode, 105u);
+    EXPECT_EQ(frame.progressRect.left, placement.left);
+    EXPECT_EQ(frame.progressRect.top, placement.bottom);
+    EXPECT_EQ(frame.progressCaption, "다운로드 중 ...");
+    EXPECT_EQ(Window::LiveCount(), windowsBefore);
+    EXPECT_TRUE(boxes.boxes.empty());
+}
+
+TEST_F(ProgressWindowTest, PlainFilesShowNoWindow)
+{
+    server.Serve("/cert/00.cert", Reply::Ok("cert"));
+    EXPECT_EQ(net.GetFile(server.Url("/cert/00.cert"), net.Root().windows() + "/00.cert", &frame, nullptr), 1);
+    EXPECT_EQ(frame.notices, 0);
+}
+
+TEST_F(ProgressWindowTest, AbortRequestFailsTheCallWithCodeZero)
+{
+    Reply slow = Reply::Ok(zantest::Gzip(nettest::BinaryBytes(100000)));
+    slow.paceBytes = 4096;
+    slow.paceDelayMs = 3;
+    server.Serve("/files/ZANhp.dll.gz", slow);
+    frame.abort = true;
+    const int windowsBefore = Window::LiveCount();
+    EXPECT_EQ(net.GetFile(server.Url("/files/ZANhp.dll"), sys("ZANhp.dll"), &frame, nullptr), 0);
+    EXPECT_FALSE(nettest::Exists(sys("ZANhp.dll")));
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].text,
+              "필요한 화일을 다운로드하는 도중 에러가 발생하였습니다.[0]\n\n다시 시도하기 바랍니다.");
+    EXPECT_EQ(Window::LiveCount(), windowsBefore);
+}
+
+TEST(ProgressGallery, RendersTheProgressWindow)
+{
+    zantest::TempMachineRoot root;
+    root.install("ZANnet.dll");
+    fx::Library library = fx::Library::Load((root.system32() + "/ZANnet.dll").c_str());
+    auto render = library.Function<int (*)(const char*)>("ZanRenderGallery");
+    ASSERT_NE(render, nullptr);
+    EXPECT_EQ(render(root.path().c_str()), 1);
+    EXPECT_TRUE(nettest::Exists(root.path() + "/ZANnet_102_progress.png"));
+}
+
+}  // namespace
