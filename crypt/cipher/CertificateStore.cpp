@@ -18,7 +18,13 @@ namespace {
 constexpr char kSpecialKeyFile[] = "PI2.priv";
 constexpr char kSpecialPassPhrase[] = "7350";
 
-CString g_keyContainer;  // set when the library is loaded, kept for the process
+// Set when the library is loaded and kept for the process. Made on first use:
+// the library's start-up may run before the other statics are constructed.
+CString& keyContainer()
+{
+    static CString path;
+    return path;
+}
 
 CString defaultKeyContainer() { return fx::WindowsDirectory() + "/Application Data/Tovrand/KeyContainer"; }
 
@@ -95,7 +101,7 @@ void PrepareCertificateStore(const CString& libraryDirectory)
     fx::CreateDirectory(path);
     path += "/KeyContainer";
     fx::CreateDirectory(path);
-    g_keyContainer = path;
+    keyContainer() = path;
     CString caDirectory = path + "/CACert";
     fx::CreateDirectory(caDirectory);
     fx::CreateDirectory(path + "/UserCert");
@@ -112,7 +118,7 @@ void PrepareCertificateStore(const CString& libraryDirectory)
     }
 }
 
-CString KeyContainerDirectory() { return g_keyContainer.IsEmpty() ? defaultKeyContainer() : g_keyContainer; }
+CString KeyContainerDirectory() { return keyContainer().IsEmpty() ? defaultKeyContainer() : keyContainer(); }
 
 CString CertificateDirectory()
 {

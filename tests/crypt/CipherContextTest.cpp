@@ -255,6 +255,8 @@ TEST_F(CipherContextTest, KeyTextEdgeCases)
     ASSERT_FALSE(sealed.IsEmpty());
     DecryptWithKeyText("pass1234y", sealed, plain);
     EXPECT_EQ(plain.str(), "hello");
+    DecryptWithKeyText("word1234x", sealed, plain);
+    EXPECT_TRUE(plain.IsEmpty()) << "the complete groups are the key";
 
     // A character outside the alphabet gives no key at all, never the zero
     // key that every such password would share.
