@@ -1,6 +1,7 @@
 #include "host/Automation.h"
 
 #include "fx/Codepage.h"
+#include "fx/ui/Dialog.h"
 #include "host/Escape.h"
 
 namespace zanpay {
@@ -65,6 +66,13 @@ std::optional<int> Automation::OnMessageBox(const fx::MessageBoxEvent& box)
         if (auto answer = m_script->OnMessageBox(box))
             return answer;
     return fx::DefaultAnswer(box.style);
+}
+
+fx::DialogAnswer Automation::OnModalDialog(Dialog& dialog, int round)
+{
+    if (round == 0)
+        Report("dialog", std::to_string(dialog.TemplateId()));
+    return m_script ? m_script->OnModalDialog(dialog, round) : fx::DialogAnswer::NotHandled;
 }
 
 }  // namespace zanpay

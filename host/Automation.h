@@ -34,6 +34,9 @@ public:
     fx::AutomationObserver* Script() const { return m_script.get(); }
 
     std::optional<int> OnMessageBox(const fx::MessageBoxEvent& box) override;
+    // Reports "dialog: <template id>" when a modal dialog opens and lets the
+    // script answer it; without a script the dialog runs as it would.
+    fx::DialogAnswer OnModalDialog(Dialog& dialog, int round) override;
 
     // Writes "<tag>: <text>" (and, when given, TAB and `detail`), both texts
     // CP949, converted and escaped as every report line is.

@@ -103,18 +103,20 @@ int Dialog::DoModal()
     m_modal = true;
     m_running = true;
     m_result = 0;
+    const bool headless = fx::IsHeadless();
     widget()->setWindowModality(Qt::ApplicationModal);
     const bool defaultFocus = OnInitDialog();
     if (m_running && IsWindow()) {
         widget()->show();
-        widget()->raise();
-        widget()->activateWindow();
+        if (!headless) {
+            widget()->raise();
+            widget()->activateWindow();
+        }
         if (defaultFocus && t)
             if (QWidget* first = focusTarget(*this, *t))
                 first->setFocus(Qt::TabFocusReason);
     }
 
-    const bool headless = fx::IsHeadless();
     QEventLoop loop;
     m_loop = &loop;
     for (int round = 0; m_running; ++round) {
@@ -172,20 +174,23 @@ bool Dialog::CreateInside(Window* hostArea)
     OnInitDialog();
     if (IsWindow()) {
         widget()->show();
-        widget()->raise();
+        widget()->raise();  // above the host area, among its siblings
     }
     return IsWindow();
 }
 
 void Dialog::EndDialog(int code)
 {
-    m_result = code;
     if (!m_modal) {
+        m_result = code;
         DestroyWindow();
         return;
     }
+    // The first end counts; a timer or message still due before the loop
+    // returns must not change the answer.
     if (!m_running)
         return;
+    m_result = code;
     m_running = false;
     if (QWidget* w = widget())
         w->hide();

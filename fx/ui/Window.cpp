@@ -79,7 +79,7 @@ bool WindowHook::eventFilter(QObject* watched, QEvent* event)
     Window* target = m_owner;
     if (Window* parent = m_owner->GetParent(); parent && IsLive(parent))
         if (Window* current = parent->GetDlgItem(m_owner->GetDlgCtrlID());
-            current && current != m_owner && current->widget() == watched)
+            current && current != m_owner && IsLive(current) && current->widget() == watched)
             target = current;
     std::optional<fx::ModuleGuard> guard;
     if (target->Module())
@@ -127,6 +127,11 @@ void WindowAccess::destroy(Window& window, bool notify)
         }
         impl.subclassed = nullptr;
         impl.widget = nullptr;
+    } else if (Window* parent = window.m_parent; IsLive(parent) && parent != &window) {
+        // The parent must not answer for a control that is gone.
+        auto& byId = parent->m_impl->byId;
+        if (auto it = byId.find(window.m_id); it != byId.end() && it->second == &window)
+            byId.erase(it);
     }
     impl.byId.clear();
     // Controls first: each deletes its widget while the parent's still stands.
@@ -175,7 +180,8 @@ void Window::AttachWidget(QWidget* widget, Window* parent, int id, fx::ControlKi
     m_module = fx::CurrentModule();
     m_impl->hook = std::make_unique<WindowHook>(this);
     widget->installEventFilter(m_impl->hook.get());
-    if (parent && parent != this)
+    // Controls are found by id; a page or pop-up made over a window is not one of them.
+    if (parent && parent != this && kind != fx::ControlKind::Dialog)
         parent->m_impl->byId.emplace(id, this);
 }
 
@@ -188,8 +194,7 @@ Window* Window::CreateControl(const fx::ControlTemplate& row, const fx::BaseUnit
     QWidget* widget = MakeControlWidget(*control, row, m_impl->widget, pixels);
     control->AttachWidget(widget, this, row.id, row.kind, row.style);
     control->m_impl->text = row.text ? row.text : "";
-    if (!(row.style & fx::WS_HIDDEN))
-        widget->show();
+    widget->setVisible(!(row.style & fx::WS_HIDDEN));
     if (row.style & fx::WS_DISABLED)
         widget->setEnabled(false);
     Window* raw = control.get();

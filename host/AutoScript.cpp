@@ -1,0 +1,290 @@
+#include "host/AutoScript.h"
+
+#include <cctype>
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+#include "fx/Codepage.h"
+#include "fx/ui/Dialog.h"
+#include "host/Automation.h"
+#include "host/Escape.h"
+
+namespace zanpay {
+
+namespace {
+
+std::string trim(std::string_view text)
+{
+    size_t begin = 0, end = text.size();
+    while (begin < end && std::isspace(static_cast<unsigned char>(text[begin])))
+        ++begin;
+    while (end > begin && std::isspace(static_cast<unsigned char>(text[end - 1])))
+        --end;
+    return std::string(text.substr(begin, end - begin));
+}
+
+std::string upper(std::string text)
+{
+    for (char& c : text)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+bool readId(const std::string& text, int& id)
+{
+    if (text.empty() || text.size() > 9)
+        return false;
+    for (char c : text)
+        if (!std::isdigit(static_cast<unsigned char>(c)))
+            return false;
+    id = std::stoi(text);
+    return true;
+}
+
+const char* answerWord(int answer)
+{
+    switch (answer) {
+    case fx::IDOK: return "OK";
+    case fx::IDCANCEL: return "CANCEL";
+    case fx::IDYES: return "YES";
+    default: return "NO";
+    }
+}
+
+bool boxHas(unsigned style, int answer)
+{
+    switch (style & fx::MB_TYPEMASK) {
+    case fx::MB_OKCANCEL: return answer == fx::IDOK || answer == fx::IDCANCEL;
+    case fx::MB_YESNO: return answer == fx::IDYES || answer == fx::IDNO;
+    default: return answer == fx::IDOK;
+    }
+}
+
+// The clauses after "dialog <id>": each starts with its keyword; a text ends
+// where the next clause begins.
+bool parseClauses(std::string rest, bool raw, AutoLine& line, std::string& why)
+{
+    static const std::regex clause(R"(^(set|select)\s+(\d+)=|^click\s+(\d+)\s*$)");
+    static const std::regex next(R"(\s+(set|select)\s+\d+=|\s+click\s+\d+\s*$)");
+    enum { Sets, Selected, Clicked } stage = Sets;
+    while (!rest.empty()) {
+        std::smatch m;
+        if (!std::regex_search(rest, m, clause)) {
+            why = "expected set <id>=<text>, select <id>=<text> or click <id> at \"" + rest + "\"";
+            return false;
+        }
+        if (m[3].matched) {
+            if (stage == Clicked) {
+                why = "only one click";
+                return false;
+            }
+            line.click = std::stoi(m[3].str());
+            stage = Clicked;
+            rest.clear();
+            break;
+        }
+        const std::string keyword = m[1].str();
+        int id = 0;
+        if (!readId(m[2].str(), id)) {
+            why = "control id out of range";
+            return false;
+        }
+        std::string after = rest.substr(m.length(0));
+        std::smatch n;
+        std::string value = after;
+        rest.clear();
+        if (std::regex_search(after, n, next)) {
+            value = after.substr(0, n.position(0));
+            rest = trim(after.substr(n.position(0)));
+        }
+        value = Unescape(value);
+        if (!raw)
+            value = fx::Utf8ToCp949(value);
+        if (keyword == "set") {
+            if (stage != Sets) {
+                why = "set comes before select and click";
+                return false;
+            }
+            line.sets.emplace_back(id, value);
+        } else {
+            if (stage != Sets) {
+                why = "only one select, before click";
+                return false;
+            }
+            line.select = std::make_pair(id, value);
+            stage = Selected;
+        }
+    }
+    return true;
+}
+
+bool parseLine(const std::string& text, bool raw, AutoLine& line, std::string& why)
+{
+    std::istringstream words(text);
+    std::string keyword;
+    words >> keyword;
+    if (keyword == "msgbox") {
+        line.kind = AutoLine::Kind::MessageBox;
+        std::string word, extra;
+        words >> word >> extra;
+        if (!extra.empty()) {
+            why = "msgbox takes one word";
+            return false;
+        }
+        if (word.empty())
+            return true;
+        const std::string w = upper(word);
+        if (w == "OK")
+            line.answer = fx::IDOK;
+        else if (w == "CANCEL")
+            line.answer = fx::IDCANCEL;
+        else if (w == "YES")
+            line.answer = fx::IDYES;
+        else if (w == "NO")
+            line.answer = fx::IDNO;
+        else {
+            why = "msgbox answers OK, CANCEL, YES or NO, not \"" + word + "\"";
+            return false;
+        }
+        return true;
+    }
+    if (keyword == "dialog") {
+        line.kind = AutoLine::Kind::Dialog;
+        std::string id;
+        words >> id;
+        if (!readId(id, line.templateId)) {
+            why = "dialog needs a template id";
+            return false;
+        }
+        std::string rest;
+        std::getline(words, rest);
+        return parseClauses(trim(rest), raw, line, why);
+    }
+    why = "expected msgbox or dialog, not \"" + keyword + "\"";
+    return false;
+}
+
+}  // namespace
+
+std::unique_ptr<AutoScript> AutoScript::Parse(std::string_view text, bool raw, std::string& error)
+{
+    auto script = std::make_unique<AutoScript>();
+    std::istringstream lines{std::string(text)};
+    std::string raw_line;
+    for (int number = 1; std::getline(lines, raw_line); ++number) {
+        const std::string line = trim(raw_line);
+        if (line.empty() || line[0] == '#')
+            continue;
+        AutoLine parsed;
+        parsed.lineNumber = number;
+        std::string why;
+        if (!parseLine(line, raw, parsed, why)) {
+            error = "line " + std::to_string(number) + ": " + why;
+            return nullptr;
+        }
+        script->m_lines.push_back(std::move(parsed));
+    }
+    return script;
+}
+
+std::unique_ptr<AutoScript> AutoScript::Load(const std::string& path, bool raw, std::string& error)
+{
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        error = "cannot read " + path;
+        return nullptr;
+    }
+    std::ostringstream text;
+    text << file.rdbuf();
+    auto script = Parse(text.str(), raw, error);
+    if (!script)
+        error = path + ": " + error;
+    return script;
+}
+
+void AutoScript::note(const std::string& text) const
+{
+    if (m_diagnostics) {
+        std::fprintf(m_diagnostics, "zanpay --auto: %s\n", text.c_str());
+        std::fflush(m_diagnostics);
+    }
+}
+
+std::optional<int> AutoScript::OnMessageBox(const fx::MessageBoxEvent& box)
+{
+    const int fallback = fx::DefaultAnswer(box.style);
+    if (m_lines.empty()) {
+        note("script used up: message box answered with its default button");
+        return fallback;
+    }
+    if (m_lines.front().kind != AutoLine::Kind::MessageBox) {
+        note("line " + std::to_string(m_lines.front().lineNumber) + " expects dialog " +
+             std::to_string(m_lines.front().templateId) + ": message box answered with its default button");
+        return fallback;
+    }
+    const AutoLine line = m_lines.front();
+    m_lines.pop_front();
+    if (!line.answer)
+        return fallback;
+    if (!boxHas(box.style, *line.answer)) {
+        note("line " + std::to_string(line.lineNumber) + ": the message box has no " + answerWord(*line.answer) +
+             " button: answered with its default button");
+        return fallback;
+    }
+    return *line.answer;
+}
+
+void AutoScript::apply(const AutoLine& line, Dialog& dialog) const
+{
+    const std::string where = "line " + std::to_string(line.lineNumber) + ": dialog " + std::to_string(line.templateId);
+    for (const auto& [id, text] : line.sets) {
+        if (Window* control = dialog.GetDlgItem(id))
+            control->SetWindowText(text.c_str());
+        else
+            note(where + " has no control " + std::to_string(id));
+    }
+    if (line.select) {
+        Window* control = dialog.GetDlgItem(line.select->first);
+        if (!control)
+            note(where + " has no control " + std::to_string(line.select->first));
+        else if (control->SelectExact(line.select->second.c_str()) < 0)
+            note(where + ": control " + std::to_string(line.select->first) + " has no item \"" +
+                 fx::Cp949ToUtf8(line.select->second) + "\"");
+    }
+    if (line.click && !dialog.ClickDlgItem(*line.click))
+        note(where + " has no enabled control " + std::to_string(*line.click) + " to click");
+}
+
+fx::DialogAnswer AutoScript::OnModalDialog(Dialog& dialog, int)
+{
+    const std::string name = "dialog " + std::to_string(dialog.TemplateId());
+    if (m_lines.empty()) {
+        note("script used up: " + name + " cancelled");
+        dialog.EndDialog(fx::IDCANCEL);
+        return fx::DialogAnswer::Acted;
+    }
+    const AutoLine& head = m_lines.front();
+    if (head.kind != AutoLine::Kind::Dialog || head.templateId != dialog.TemplateId()) {
+        const std::string expected =
+            head.kind == AutoLine::Kind::Dialog ? "dialog " + std::to_string(head.templateId) : std::string("msgbox");
+        note("line " + std::to_string(head.lineNumber) + " expects " + expected + ": " + name + " cancelled");
+        dialog.EndDialog(fx::IDCANCEL);
+        return fx::DialogAnswer::Acted;
+    }
+    // Taken off before it acts: a click may show boxes that read the next lines.
+    const AutoLine line = head;
+    m_lines.pop_front();
+    apply(line, dialog);
+    return fx::DialogAnswer::Acted;
+}
+
+namespace {
+std::unique_ptr<fx::AutomationObserver> loadForHost(Automation& host, const std::string& path, std::string& error)
+{
+    return AutoScript::Load(path, host.Raw(), error);
+}
+[[maybe_unused]] const bool registered = (SetAutoScriptLoader(&loadForHost), true);
+}  // namespace
+
+}  // namespace zanpay
