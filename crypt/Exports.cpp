@@ -2,6 +2,7 @@
 //   ZANcipher, ZANdecrypt  for the method modules
 //   LoadDLL                the cipher step of a payment run (called like a module's entry)
 //   LoadDLL2               the wallet operations
+//   ZanRenderGallery       pictures of the library's windows, for `zanpay gallery`
 // Every export runs with the library's own resources and lets no exception out.
 
 #include <cstdint>
@@ -14,6 +15,7 @@
 #include "crypt/cipher/Toolkit.h"
 #include "crypt/receipt/Receipt.h"
 #include "crypt/res/Resources.h"
+#include "crypt/wallet/WalletGallery.h"
 #include "crypt/wallet/WalletOperation.h"
 #include "fx/Export.h"
 #include "fx/Files.h"
@@ -23,15 +25,6 @@
 #include "zan/CipherRequest.h"
 #include "zan/Exports.h"
 #include "zan/Records.h"
-
-// The receipt and the wallet are built into this library by their own
-// pieces; a build without one of them leaves its entry null.
-namespace zan::receipt {
-__attribute__((weak)) int ShowReceipt(Window* placeOver, const PaySession& session, const CString& plainData);
-}
-namespace zan::wallet {
-__attribute__((weak)) int RunOperation(PaySession* session, BuyerInfo* buyer, int operation);
-}
 
 namespace {
 
@@ -122,8 +115,6 @@ intptr_t runCipherStep(Window* hostArea, PaySession& session)
     reqSign.MakeLower();
     if (reqSign == "noconfirm")
         return 1;
-    if (!zan::receipt::ShowReceipt)
-        return 0;
     return zan::receipt::ShowReceipt(hostArea, session, plainCopy) != 0 ? 1 : 0;
 }
 
@@ -168,9 +159,21 @@ ZAN_EXPORT int LoadDLL2(PaySession* session, BuyerInfo* buyer, int operation)
     try {
         if (operation != 2 && operation != 3)
             return 1;
-        if (!zan::wallet::RunOperation || !session || !buyer)
+        if (!session || !buyer)
             return 0;
         return zan::wallet::RunOperation(session, buyer, operation) != 0 ? 1 : 0;
+    } catch (...) {
+        return 0;
+    }
+}
+
+ZAN_EXPORT int ZanRenderGallery(const char* dir)
+{
+    fx::ModuleGuard guard(zan::crypt::kResources);
+    try {
+        if (!dir)
+            return 0;
+        return zan::receipt::RenderGallery(dir) + zan::wallet::RenderGallery(dir);
     } catch (...) {
         return 0;
     }
