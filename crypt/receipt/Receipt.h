@@ -13,4 +13,9 @@ namespace zan::receipt {
 
 int ShowReceipt(Window* placeOver, const PaySession& session, const CString& plainData);
 
+// Renders one receipt per layout, with sample payments, to PNG files in
+// `dir`; answers the number of files written. Runs under the caller's
+// module guard, like ShowReceipt.
+int RenderGallery(const char* dir);
+
 }  // namespace zan::receipt

@@ -31,7 +31,9 @@ ReceiptPlan PlanReceipt(const ReceiptTexts& t)
     rows.push_back({kAmountLabel, kAmount, nullptr, t.amount, Ink::Red});
     rows.push_back({kMethodLabel, kMethod, nullptr, t.method});
 
-    const ReceiptRow composite{kCompositeLabel, kComposite, nullptr, t.composite, Ink::Red};
+    // Two rows high: the Netimoney split has two lines, and the card and
+    // points split is wider than one row of the value column.
+    const ReceiptRow composite{kCompositeLabel, kComposite, nullptr, t.composite, Ink::Red, 2};
     const ReceiptRow cardKind{kCardKindLabel, kCardKind, nullptr, t.cardKind};
     const ReceiptRow cardNumber{kCardNumberLabel, kCardNumber, nullptr, t.cardNumber, Ink::Blue};
     const ReceiptRow expiry{kExpiryLabel, kExpiry, nullptr, t.expiry};
@@ -61,13 +63,10 @@ ReceiptPlan PlanReceipt(const ReceiptTexts& t)
         rows.push_back(retitled(cardNumber, "계좌 번호:"));
         plan.accountNotes = true;
         break;
-    case kNetimoneyLayout: {
-        ReceiptRow split = composite;
-        split.lines = 2;
-        rows.push_back(split);
+    case kNetimoneyLayout:
+        rows.push_back(composite);
         rows.push_back(retitled(cardNumber, "네티머니 번호:"));
         break;
-    }
     case kOcbPointLayout:
         rows.push_back(retitled(cardNumber, "카드 번호:"));
         break;
