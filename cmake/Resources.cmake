@@ -25,7 +25,7 @@ function(zan_embed_images target list)
     string(TOUPPER "${first}" first)
     set(name "${first}${rest}")
   endif()
-  set(out ${CMAKE_CURRENT_BINARY_DIR}/resgen-${target})
+  set(out ${CMAKE_CURRENT_BINARY_DIR}/resgen-${target}-${name})
   add_custom_command(
     OUTPUT ${out}/zanres/${name}Images.cpp ${out}/zanres/${name}Images.h
     COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0
