@@ -38,6 +38,7 @@ bool AliasChoiceDialog::OnInitDialog()
     for (const CString& entry : file.ListEntries())
         if (!entry.IsEmpty())
             list->AddString(FromStoredForm(entry));
+    list->SetCurSel(-1);  // adding items selects none of them by itself
     CString current = FromStoredForm(file.Current());
     if (!current.IsEmpty()) {
         list->SetWindowText(current);

@@ -63,7 +63,7 @@ protected:
                 selected = list->GetLBText(list->GetCurSel()).str();
             d.ClickDlgItem(click);
         });
-        Run(kLoad);
+        lastResult = Run(kLoad);
         EXPECT_TRUE(person.Problems().empty());
         return {items, selected};
     }
@@ -71,6 +71,7 @@ protected:
     zantest::TempMachineRoot root;
     std::unique_ptr<PaySession> session;
     BuyerInfo buyer{};
+    int lastResult = -1;
 };
 
 }  // namespace
@@ -201,8 +202,11 @@ TEST_F(WalletDialogs, ChoiceWithNothingSelectedEndsAsCancelled)
 {
     Save("Home");
     ASSERT_TRUE(fx::WriteFileAtomically(UserInfo().c_str(), "[LIST]\ncount=1\n1=Home\n"));
+    buyer = BuyerInfo{};
     auto [items, selected] = ChoiceShown(IDC_OK);
+    EXPECT_EQ(items, std::vector<std::string>{"Home"});
     EXPECT_EQ(selected, "<none>");
+    EXPECT_EQ(lastResult, 0);
     EXPECT_TRUE(buyer.alias.IsEmpty());
 }
 

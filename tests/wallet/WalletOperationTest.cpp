@@ -27,7 +27,7 @@ const char* kAliasTaken = "고객께서 입력하신 대표이름(Alias)으로 �
 const char* kNothingSaved = "저장되어있는 고객의 정보가 없습니다.\n\n먼저 내정보 저장하기를 하시기 바랍니다.";
 
 class Wallet : public ::testing::Test {
-protected:
+public:
     void SetUp() override
     {
         root.install("ZANcrypto10.dll");
@@ -324,8 +324,9 @@ TEST_F(Wallet, FailureTable)
             EXPECT_EQ(Run(row.operation), 0);
             ExpectClean(person);
             EXPECT_EQ(person.Boxes(), row.boxes);
-            if (!row.walletFirst)
+            if (!row.walletFirst) {
                 EXPECT_FALSE(fx::FileExists(CheckFile().c_str()));
+            }
         }
     }
 }
