@@ -5,8 +5,8 @@
 #   zan_embed_images(<target> <list file> [NAME <Name>])
 #
 # adds to <target> a generated source and the header "zanres/<Name>Images.h"
-# declaring `std::span<const fx::ResourceBlob> zanres::<Name>Images()`, for the
-# library's ModuleResources table. <Name> defaults to the folder that holds
+# declaring the array `zanres::k<Name>Images` (usable in a constant-initialised
+# ModuleResources table) and `std::span<const fx::ResourceBlob> zanres::<Name>Images()`. <Name> defaults to the folder that holds
 # the list's res/ folder, capitalised (main/res/images.list gives "Main").
 
 add_subdirectory(${PROJECT_SOURCE_DIR}/tools/resgen ${PROJECT_BINARY_DIR}/tools/resgen)
