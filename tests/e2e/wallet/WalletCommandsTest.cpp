@@ -14,6 +14,9 @@
 
 namespace {
 
+// Scripts, answers and output are UTF-8 (narrow literals here are CP949).
+std::string U(const char8_t* text) { return reinterpret_cast<const char*>(text); }
+
 class WalletCommands : public ::testing::Test {
 protected:
     void SetUp() override
@@ -55,25 +58,28 @@ protected:
     zantest::TempMachineRoot root;
 };
 
-const char* kBuyer =
-    "2\tbuyername\t홍길동\n"
-    "2\tbuyertel\t02-123-4567\n"
-    "2\tbuyeremail\thong@example.com\n"
-    "2\trecvname\t김철수\n"
-    "2\trecvtel\t010-9876-5432\n"
-    "2\trecvpost\t04524\n"
-    "2\trecvaddr\t서울특별시 중구\\n세종대로 110\n";
+const std::string kBuyer = U(u8"2\tbuyername\t홍길동\n"
+                             "2\tbuyertel\t02-123-4567\n"
+                             "2\tbuyeremail\thong@example.com\n"
+                             "2\trecvname\t김철수\n"
+                             "2\trecvtel\t010-9876-5432\n"
+                             "2\trecvpost\t04524\n"
+                             "2\trecvaddr\t서울특별시 중구\\n세종대로 110\n");
 
-const char* kReadBack =
+const std::string kReadBack =
     "3\tbuyername\n3\tbuyertel\n3\tbuyeremail\n3\trecvname\n3\trecvtel\n3\trecvpost\n3\trecvaddr\n";
 
 const std::vector<std::string> kReadBackReplies = {
-    "reply: 홍길동",  "reply: 02-123-4567", "reply: hong@example.com",         "reply: 김철수",
-    "reply: 010-9876-5432", "reply: 04524", "reply: 서울특별시 중구\\n세종대로 110",
+    U(u8"reply: 홍길동"), "reply: 02-123-4567", "reply: hong@example.com", U(u8"reply: 김철수"),
+    "reply: 010-9876-5432", "reply: 04524", U(u8"reply: 서울특별시 중구\\n세종대로 110"),
 };
 
-const char* kSavedBox =
-    "msgbox: 고객정보 저장이 완료되었습니다.\\n\\n입력하신 대표이름(Alias) \"집\"로 \"내정보가져오기\"에서 사용하실 수 있습니다.";
+const std::string kSavedBox = U(
+    u8"msgbox: 고객정보 저장이 완료되었습니다.\\n\\n입력하신 대표이름(Alias) \"집\"로 \"내정보가져오기\"에서 사용하실 수 있습니다.");
+
+const std::string kSaveAnswers = U(u8"dialog 103 set 1028=kq7z set 1029=kq7z click 1003\n"
+                                   "dialog 102 set 1021=집 click 1003\n"
+                                   "msgbox OK\n");
 
 }  // namespace
 
@@ -86,12 +92,8 @@ TEST_F(WalletCommands, SaveThenLoadInANewPayment)
                          "3\tbuyername\n"
                          "9\n" +
                          kReadBack + "1\n";
-    std::string answers =
-        "dialog 103 set 1028=kq7z set 1029=kq7z click 1003\n"
-        "dialog 102 set 1021=집 click 1003\n"
-        "msgbox OK\n"
-        "dialog 104 set 1028=kq7z click 1003\n"
-        "dialog 105 select 1025=집 click 1003\n";
+    std::string answers = kSaveAnswers + U(u8"dialog 104 set 1028=kq7z click 1003\n"
+                                           "dialog 105 select 1025=집 click 1003\n");
     int status = -1;
     std::vector<std::string> out = Zanpay(script, answers, &status);
     EXPECT_EQ(status, 0);
@@ -107,19 +109,16 @@ TEST_F(WalletCommands, SaveThenLoadInANewPayment)
 
 TEST_F(WalletCommands, ALaterRunLoadsWhatAnEarlierOneSaved)
 {
-    Zanpay(std::string("0\thttp://127.0.0.1:9/plugin/\n") + kBuyer + "8\n1\n",
-           "dialog 103 set 1028=kq7z set 1029=kq7z click 1003\n"
-           "dialog 102 set 1021=집 click 1003\n"
-           "msgbox OK\n");
+    Zanpay(std::string("0\thttp://127.0.0.1:9/plugin/\n") + kBuyer + "8\n1\n", kSaveAnswers);
 
     // A wrong password first: the wallet says so and asks again.
     std::vector<std::string> out = Zanpay(std::string("0\thttp://127.0.0.1:9/plugin/\n9\n") + kReadBack,
-                                          "dialog 104 set 1028=kq7x click 1003\n"
-                                          "msgbox OK\n"
-                                          "dialog 104 set 1028=kq7z click 1003\n"
-                                          "dialog 105 select 1025=집 click 1003\n");
+                                          U(u8"dialog 104 set 1028=kq7x click 1003\n"
+                                            "msgbox OK\n"
+                                            "dialog 104 set 1028=kq7z click 1003\n"
+                                            "dialog 105 select 1025=집 click 1003\n"));
     std::vector<std::string> expected = {"reply: SUCCESS", "dialog: 104",
-                                         "msgbox: Wallet Password가 틀립니다.다시 입력하시기 바랍니다.",
+                                         U(u8"msgbox: Wallet Password가 틀립니다.다시 입력하시기 바랍니다."),
                                          "dialog: 104",    "dialog: 105", "reply: SUCCESS"};
     expected.insert(expected.end(), kReadBackReplies.begin(), kReadBackReplies.end());
     EXPECT_EQ(out, expected);
