@@ -4,6 +4,7 @@
 
 #include "crypt/res/ReceiptDialog.h"
 #include "crypt/res/WalletDialogs.h"
+#include "zanres/CryptImages.h"
 
 namespace zan::crypt {
 
@@ -19,6 +20,6 @@ const fx::DialogTemplate* const kDialogs[] = {
 
 }  // namespace
 
-const fx::ModuleResources kResources{"ZANcrypt32.dll", {}, kDialogs};
+const fx::ModuleResources kResources{"ZANcrypt32.dll", zanres::kCryptImages, kDialogs};
 
 }  // namespace zan::crypt

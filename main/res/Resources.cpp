@@ -1,8 +1,10 @@
 #include "main/res/Resources.h"
 
+#include "zanres/MainImages.h"
+
 namespace zanmain {
 
 // Images and dialog templates join these tables as the windows are built.
-const fx::ModuleResources kResources{"ZANmain.dll", {}, {}};
+const fx::ModuleResources kResources{"ZANmain.dll", zanres::kMainImages, {}};
 
 }  // namespace zanmain
