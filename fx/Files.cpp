@@ -128,8 +128,44 @@ bool CopyFile(const char* from, const char* to, bool failIfExists)
 {
     if (!from || !to || (failIfExists && ::access(to, F_OK) == 0))
         return false;
-    auto bytes = ReadFile(from);
-    return bytes && WriteFileAtomically(to, *bytes);
+    Fd in(::open(from, O_RDONLY | O_CLOEXEC));
+    struct stat st;
+    if (in.get() < 0 || ::fstat(in.get(), &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    // Streamed into a file beside the target, then renamed over it: a large
+    // module never sits in memory whole, and a crash leaves the old file.
+    std::string staged = stagingName(to);
+    {
+        Fd out(::open(staged.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, (st.st_mode & 07777) | S_IWUSR));
+        if (out.get() < 0)
+            return false;
+        bool ok = true;
+        for (off_t left = st.st_size; ok && left > 0;) {
+            ssize_t n = ::copy_file_range(in.get(), nullptr, out.get(), nullptr, size_t(left), 0);
+            if (n > 0) {
+                left -= n;
+                continue;
+            }
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n == 0 || errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP) {
+                // No in-kernel copy here (or the file shrank): plain reads.
+                char buf[1 << 16];
+                ssize_t r;
+                while ((r = ::read(in.get(), buf, sizeof buf)) > 0 || (r < 0 && errno == EINTR))
+                    if (r > 0 && !writeAll(out.get(), buf, size_t(r)))
+                        ok = false;
+                ok = ok && r == 0;
+                break;
+            }
+            ok = false;
+        }
+        if (!ok || ::fsync(out.get()) != 0 || !out.close()) {
+            ::unlink(staged.c_str());
+            return false;
+        }
+    }
+    return ReplaceFile(staged.c_str(), to);
 }
 
 bool MakeWritable(const char* path)

@@ -4,7 +4,6 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 
-#include <memory>
 
 namespace fx {
 
@@ -19,7 +18,10 @@ void EnsureApplication()
     static int argc = 1;
     static char name[] = "zanvel";
     static char* argv[] = {name, nullptr};
-    static std::unique_ptr<QApplication> app = std::make_unique<QApplication>(argc, argv);
+    // Made once and never destroyed: at exit, Qt's own globals (made later,
+    // so gone earlier) are needed by its destructor. The process ends it.
+    static QApplication* const app = new QApplication(argc, argv);
+    (void)app;
     // Windows come and go with single calls; the last one closing must not
     // end the modal loops that are still running.
     QApplication::setQuitOnLastWindowClosed(false);
