@@ -1,7 +1,11 @@
 // The receipt dialog run modally as the cipher step runs it, answered
 // through the automation seam.
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <set>
 #include <map>
 #include <memory>
 #include <string>
@@ -12,6 +16,8 @@
 #include "UiObserver.h"
 #include "crypt/receipt/Receipt.h"
 #include "crypt/receipt/ReceiptControls.h"
+#include "crypt/receipt/ReceiptSamples.h"
+#include "crypt/receipt/ReceiptTexts.h"
 #include "crypt/res/ReceiptDialog.h"
 #include "fx/Resources.h"
 #include "fx/ui/Application.h"
@@ -264,6 +270,36 @@ TEST_F(ReceiptDialogTest, PlacedOverTheHostArea)
     EXPECT_EQ(windowRect.width(), hostRect.width() - 4);
     EXPECT_EQ(windowRect.height(), hostRect.height() + 23);
     host.DestroyWindow();
+}
+
+TEST_F(ReceiptDialogTest, GalleryDrawsEveryLayout)
+{
+    // The samples reach every set of rows, the card's three point modes included.
+    std::set<std::pair<int, int>> layouts;
+    for (const ReceiptSample& sample : ReceiptSamples()) {
+        auto payment = std::make_unique<PaySession>();
+        sample.fill(*payment);
+        const ReceiptTexts texts = DeriveReceiptTexts(*payment, sample.plainData);
+        layouts.insert({texts.layout, texts.layout == kCardLayout ? texts.ocbMode : 0});
+    }
+    const std::set<std::pair<int, int>> every{{0, 0}, {1, 0}, {1, 1}, {1, 2}, {2, 0}, {3, 0},
+                                              {4, 0}, {5, 0}, {7, 0}, {10, 0}, {12, 0}};
+    EXPECT_EQ(layouts, every);
+
+    std::string pattern = (std::filesystem::temp_directory_path() / "receipt-gallery-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    const std::filesystem::path dir(pattern);
+    EXPECT_EQ(RenderGallery(dir.c_str()), int(ReceiptSamples().size()));
+    for (const ReceiptSample& sample : ReceiptSamples()) {
+        std::ifstream file(dir / sample.file, std::ios::binary);
+        char signature[8] = {};
+        file.read(signature, sizeof signature);
+        EXPECT_EQ(std::string(signature + 1, 3), "PNG") << sample.file;
+    }
+    EXPECT_EQ(RenderGallery(nullptr), 0);
+    EXPECT_EQ(RenderGallery((dir / "missing").c_str()), 0) << "nothing written into a folder that is not there";
+    EXPECT_EQ(Window::LiveCount(), 0);
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace
