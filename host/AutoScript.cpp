@@ -2,7 +2,7 @@
 
 #include <cctype>
 #include <fstream>
-#include <regex>
+#include <cstring>
 #include <sstream>
 
 #include "fx/Codepage.h"
@@ -61,47 +61,93 @@ bool boxHas(unsigned style, int answer)
     }
 }
 
-// The clauses after "dialog <id>": each starts with its keyword; a text ends
-// where the next clause begins.
-bool parseClauses(std::string rest, bool raw, AutoLine& line, std::string& why)
+// Where a clause starts at `at`: "set N=", "select N=" (the id in `id`, the
+// text after `textAt`), or "click N" closing the line.
+enum class Clause { None, Set, Select, Click };
+
+Clause clauseAt(const std::string& text, size_t at, int& id, size_t& textAt)
 {
-    static const std::regex clause(R"(^(set|select)\s+(\d+)=|^click\s+(\d+)\s*$)");
-    static const std::regex next(R"(\s+(set|select)\s+\d+=|\s+click\s+\d+\s*$)");
+    struct Word {
+        const char* word;
+        Clause clause;
+    };
+    for (const Word w : {Word{"set", Clause::Set}, Word{"select", Clause::Select}, Word{"click", Clause::Click}}) {
+        const size_t length = std::strlen(w.word);
+        if (text.compare(at, length, w.word) != 0)
+            continue;
+        size_t p = at + length;
+        if (p >= text.size() || !std::isspace(static_cast<unsigned char>(text[p])))
+            continue;
+        while (p < text.size() && std::isspace(static_cast<unsigned char>(text[p])))
+            ++p;
+        const size_t digits = p;
+        while (p < text.size() && std::isdigit(static_cast<unsigned char>(text[p])))
+            ++p;
+        if (p == digits || !readId(text.substr(digits, p - digits), id)) {
+            id = -1;  // a clause with a bad id
+            if (p == digits)
+                continue;
+        }
+        if (w.clause == Clause::Click) {
+            while (p < text.size() && std::isspace(static_cast<unsigned char>(text[p])))
+                ++p;
+            if (p != text.size())
+                continue;
+        } else if (p >= text.size() || text[p] != '=') {
+            continue;
+        }
+        textAt = p + 1;
+        return w.clause;
+    }
+    return Clause::None;
+}
+
+// The clauses after "dialog <id>": each starts with its keyword; a text ends
+// where the next clause begins (after a blank).
+bool parseClauses(const std::string& rest, bool raw, AutoLine& line, std::string& why)
+{
     enum { Sets, Selected, Clicked } stage = Sets;
-    while (!rest.empty()) {
-        std::smatch m;
-        if (!std::regex_search(rest, m, clause)) {
-            why = "expected set <id>=<text>, select <id>=<text> or click <id> at \"" + rest + "\"";
+    size_t at = 0;
+    while (at < rest.size()) {
+        int id = 0;
+        size_t textAt = 0;
+        const Clause clause = clauseAt(rest, at, id, textAt);
+        if (clause == Clause::None || stage == Clicked) {
+            why = "expected set <id>=<text>, select <id>=<text> or click <id> at \"" + rest.substr(at) + "\"";
             return false;
         }
-        if (m[3].matched) {
-            if (stage == Clicked) {
-                why = "only one click";
-                return false;
-            }
-            line.click = std::stoi(m[3].str());
-            stage = Clicked;
-            rest.clear();
-            break;
-        }
-        const std::string keyword = m[1].str();
-        int id = 0;
-        if (!readId(m[2].str(), id)) {
+        if (id < 0) {
             why = "control id out of range";
             return false;
         }
-        std::string after = rest.substr(m.length(0));
-        std::smatch n;
-        std::string value = after;
-        rest.clear();
-        if (std::regex_search(after, n, next)) {
-            value = after.substr(0, n.position(0));
-            rest = trim(after.substr(n.position(0)));
+        if (clause == Clause::Click) {
+            line.click = id;
+            stage = Clicked;
+            break;
         }
-        value = Unescape(value);
+        // The text runs to the next blank that begins a clause.
+        size_t end = textAt;
+        size_t next = rest.size();
+        for (size_t p = textAt; p < rest.size(); ++p) {
+            if (!std::isspace(static_cast<unsigned char>(rest[p])))
+                continue;
+            size_t q = p;
+            while (q < rest.size() && std::isspace(static_cast<unsigned char>(rest[q])))
+                ++q;
+            int ignored = 0;
+            size_t ignoredAt = 0;
+            if (q < rest.size() && clauseAt(rest, q, ignored, ignoredAt) != Clause::None) {
+                end = p;
+                next = q;
+                break;
+            }
+        }
+        if (next == rest.size())
+            end = rest.size();
+        std::string value = Unescape(rest.substr(textAt, end - textAt));
         if (!raw)
             value = fx::Utf8ToCp949(value);
-        if (keyword == "set") {
+        if (clause == Clause::Set) {
             if (stage != Sets) {
                 why = "set comes before select and click";
                 return false;
@@ -115,6 +161,7 @@ bool parseClauses(std::string rest, bool raw, AutoLine& line, std::string& why)
             line.select = std::make_pair(id, value);
             stage = Selected;
         }
+        at = next;
     }
     return true;
 }
