@@ -22,10 +22,23 @@ void need(bool ok, const char* what)
         throw std::runtime_error(what);
 }
 
+// SEED and RC4 live in the legacy provider; held for the test program's life.
+struct Providers {
+    OSSL_PROVIDER* standard = OSSL_PROVIDER_load(nullptr, "default");
+    OSSL_PROVIDER* legacy = OSSL_PROVIDER_load(nullptr, "legacy");
+    ~Providers()
+    {
+        if (legacy)
+            OSSL_PROVIDER_unload(legacy);
+        if (standard)
+            OSSL_PROVIDER_unload(standard);
+    }
+};
+
 void loadLegacy()
 {
-    static bool loaded = OSSL_PROVIDER_load(nullptr, "legacy") && OSSL_PROVIDER_load(nullptr, "default");
-    need(loaded, "legacy provider");
+    static Providers providers;
+    need(providers.standard && providers.legacy, "legacy provider");
 }
 
 std::string bioText(BIO* bio)
