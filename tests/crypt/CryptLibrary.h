@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -12,6 +13,7 @@
 #include "Boxes.h"
 #include "Oracle.h"
 #include "TempMachineRoot.h"
+#include "TestServer.h"
 #include "fx/Library.h"
 #include "fx/Profile.h"
 #include "zan/CipherRequest.h"
@@ -54,9 +56,17 @@ protected:
     {
         std::ofstream(path, std::ios::binary) << bytes;
     }
+    static std::string MakeDirectory(const std::string& path)
+    {
+        std::filesystem::create_directories(path);
+        return path;
+    }
     static std::unique_ptr<PaySession> NewSession() { return std::make_unique<PaySession>(); }
 
     TempMachineRoot root;
+    // Downloads stage in the temporary directory: one per test, so that tests
+    // running side by side never share a staging file.
+    ScopedEnv tmpdir{"TMPDIR", MakeDirectory(root.path() + "/tmp")};
     BoxRecorder boxes;
 };
 
