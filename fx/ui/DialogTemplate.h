@@ -5,6 +5,7 @@
 
 #include <span>
 
+#include "fx/Export.h"
 #include "fx/WinTypes.h"
 
 namespace fx {
