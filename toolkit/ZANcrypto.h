@@ -65,7 +65,7 @@ ZC_API zc_cipher_ctx* zc_cipher_ctx_new(void);
 ZC_API void zc_cipher_ctx_free(zc_cipher_ctx* ctx);
 // Starts an encryption or decryption. The cipher's key and IV are taken from
 // the front of `key` and `iv`; a cipher that needs more bytes than given is
-// refused (0), so nothing is read past the caller's buffers. Blocks ciphers
+// refused (0), so nothing is read past the caller's buffers. Block ciphers
 // pad in the standard way (PKCS #5).
 ZC_API int zc_encrypt_init(zc_cipher_ctx* ctx, const zc_cipher* cipher, const unsigned char* key, int keyLength,
                            const unsigned char* iv, int ivLength);

@@ -18,7 +18,7 @@ namespace zan::cipher {
 
 class CipherContext;
 
-// Steps 1 to 4: the plaintext for the method, with its OCB, Mondex and
+// The plaintext for the method, with its OCB, Mondex and
 // time-stamp parts. Rewrites payMethod (OCB rule) and ocbPayOption.
 CString BuildPaymentData(PaySession& session);
 
