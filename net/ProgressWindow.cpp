@@ -67,10 +67,21 @@ private:
 
 }  // namespace
 
-ProgressDialog::ProgressDialog() : Dialog(kProgressDialog, nullptr) {}
+ProgressDialog::ProgressDialog() : skin::SkinDialog(kProgressDialog, nullptr) {}
 
 bool ProgressDialog::OnInitDialog()
 {
+    skin::SkinDialog::OnInitDialog();
+    // Centred at its own size: the picture is drawn for the template's size,
+    // so whatever the font makes of the dialog units, nothing is stretched.
+    // Where the font makes the dialog a pixel or two larger than the picture,
+    // the erase around it continues the picture's frame instead of showing
+    // the system's face colour beside it.
+    if (SetBackground(kProgressBackground, skin::kDrawCenter)) {
+        const QImage& picture = Background().Image();
+        const QRgb edge = picture.pixel(picture.width() - 1, picture.height() / 2);
+        SetBackgroundColor(fx::RGB(qRed(edge), qGreen(edge), qBlue(edge)));
+    }
     SetDlgItemText(kCaptionControl, "다운로드 중 ...");
     for (int id : {kCaptionControl, kByteCounterControl})
         if (Window* text = GetDlgItem(id))
@@ -129,9 +140,9 @@ intptr_t ProgressDialog::WindowProc(unsigned message, uintptr_t wParam, intptr_t
         return 0;
     case fx::WM_CLOSE:
         stopAnimation();
-        return Dialog::WindowProc(message, wParam, lParam);
+        return skin::SkinDialog::WindowProc(message, wParam, lParam);
     default:
-        return Dialog::WindowProc(message, wParam, lParam);
+        return skin::SkinDialog::WindowProc(message, wParam, lParam);
     }
 }
 

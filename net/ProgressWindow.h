@@ -1,13 +1,14 @@
 #pragma once
-// The small window that shows a packed file's download: dialog 102 with its
-// looping animation, the caption, the progress bar and the byte counter.
+// The small window that shows a packed file's download: dialog 102 drawn
+// over its background picture, with its looping animation, the caption, the
+// progress bar and the byte counter.
 
 #include <cstdint>
 #include <memory>
 
 #include "fx/WinTypes.h"
-#include "fx/ui/Dialog.h"
 #include "net/DownloadProgress.h"
+#include "skin/SkinDialog.h"
 
 namespace zannet {
 
@@ -20,7 +21,7 @@ constexpr unsigned kAbortMessage = 2025;        // stop the download
 constexpr unsigned kWindowOpenedMessage = 2024; // to the parent: wParam 105, lParam the window
 constexpr uintptr_t kProgressWindowOpened = 105;
 
-class ProgressDialog : public Dialog {
+class ProgressDialog : public skin::SkinDialog {
 public:
     ProgressDialog();
     intptr_t WindowProc(unsigned message, uintptr_t wParam, intptr_t lParam) override;

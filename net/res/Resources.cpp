@@ -2,10 +2,12 @@
 // string shown when the library cannot start, and the pictures.
 #include "net/res/Resources.h"
 
-#include <cstring>
+#include <algorithm>
+#include <array>
 #include <iterator>
 
 #include "fx/ui/DialogTemplate.h"
+#include "zanres/NetImages.h"
 
 namespace zannet {
 
@@ -30,20 +32,32 @@ constexpr fx::DialogTemplate kProgressTemplate{
 
 const fx::DialogTemplate* const kDialogs[] = {&kProgressTemplate};
 
-const fx::ResourceBlob kBlobs[] = {
-    {kSocketsFailedText, fx::ResourceKind::Text, reinterpret_cast<const unsigned char*>(kSocketsFailed),
-     sizeof kSocketsFailed},
-};
+// The string first, then the generated pictures (background 130, clip 129).
+using Blobs = std::array<fx::ResourceBlob, 1 + std::size(zanres::kNetImages)>;
 
-const fx::ModuleResources kModule{"ZANnet.dll", kBlobs, kDialogs};
+Blobs joinBlobs()
+{
+    Blobs all{};
+    all[0] = {kSocketsFailedText, fx::ResourceKind::Text, reinterpret_cast<const unsigned char*>(kSocketsFailed),
+              sizeof kSocketsFailed};
+    std::copy(std::begin(zanres::kNetImages), std::end(zanres::kNetImages), all.begin() + 1);
+    return all;
+}
 
 }  // namespace
 
-const fx::ModuleResources& Resources() { return kModule; }
+const fx::ModuleResources& Resources()
+{
+    // Made on first use: the library's start-up may need the table before
+    // the other initialisers of this object have run.
+    static const Blobs blobs = joinBlobs();
+    static const fx::ModuleResources module{"ZANnet.dll", blobs, kDialogs};
+    return module;
+}
 
 const char* StringResource(int id)
 {
-    for (const fx::ResourceBlob& blob : kModule.blobs)
+    for (const fx::ResourceBlob& blob : Resources().blobs)
         if (blob.id == id && blob.kind == fx::ResourceKind::Text)
             return reinterpret_cast<const char*>(blob.data);
     return "";

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <utility>
 
 #include "NetTestSupport.h"
 #include "TestServer.h"
@@ -10,6 +11,8 @@
 #include "fx/ui/Application.h"
 #include "fx/ui/Dialog.h"
 #include "fx/ui/DialogTemplate.h"
+#include "net/ProgressWindow.h"
+#include "net/res/Resources.h"
 
 using nettest::BoxRecorder;
 using nettest::NetLibrary;
@@ -104,6 +107,95 @@ TEST_F(ProgressWindowTest, AbortRequestFailsTheCallWithCodeZero)
     EXPECT_EQ(boxes.boxes[0].text,
               "필요한 화일을 다운로드하는 도중 에러가 발생하였습니다.[0]\n\n다시 시도하기 바랍니다.");
     EXPECT_EQ(Window::LiveCount(), windowsBefore);
+}
+
+// The window itself, made from ZANnet's own resources as GetFile makes it.
+class ProgressDialogTest : public ::testing::Test {
+protected:
+    ProgressDialogTest()
+    {
+        fx::EnsureApplication();
+        created = dialog.Create();
+    }
+    CString text(int id) const { return dialog.GetDlgItemText(id); }
+
+    fx::ModuleGuard guard{zannet::Resources()};
+    zannet::ProgressDialog dialog;
+    bool created = false;
+};
+
+TEST_F(ProgressDialogTest, OpensSkinnedWithTheClipRunning)
+{
+    ASSERT_TRUE(created);
+    const skin::DibImage& picture = dialog.Background();
+    ASSERT_TRUE(picture.IsLoaded());
+    EXPECT_EQ(dialog.DrawMode(), skin::kDrawCenter);
+    EXPECT_EQ(text(zannet::kCaptionControl), "다운로드 중 ...");
+    ASSERT_NE(dialog.GetDlgItem(zannet::kAnimationControl), nullptr);
+    EXPECT_TRUE(dialog.GetDlgItem(zannet::kAnimationControl)->IsAnimationPlaying());
+    ASSERT_NE(dialog.GetDlgItem(zannet::kProgressBarControl), nullptr);
+    EXPECT_EQ(dialog.GetDlgItem(zannet::kProgressBarControl)->GetPos(), 1);
+
+    // The picture sits centred at its own size and the margin a font may
+    // leave around it continues its frame: every corner shows the frame.
+    const QImage shot = dialog.Grab();
+    const QImage& image = picture.Image();
+    ASSERT_GE(shot.width(), image.width());
+    ASSERT_GE(shot.height(), image.height());
+    const int x0 = (shot.width() - image.width()) / 2, y0 = (shot.height() - image.height()) / 2;
+    const int midY = image.height() / 2;
+    EXPECT_EQ(shot.pixel(x0 + 2, y0 + midY), image.pixel(2, midY));   // the accent stripe
+    const QRgb frame = image.pixel(image.width() - 1, midY);
+    for (auto [x, y] : {std::pair{0, 0}, {shot.width() - 1, 0}, {0, shot.height() - 1},
+                        {shot.width() - 1, shot.height() - 1}, {shot.width() - 1, midY}})
+        EXPECT_EQ(shot.pixel(x, y), frame) << x << "," << y;
+}
+
+TEST_F(ProgressDialogTest, DownloadMessagesMoveTheBarCounterAndCaption)
+{
+    ASSERT_TRUE(created);
+    Window* counter = dialog.GetDlgItem(zannet::kByteCounterControl);
+    Window* bar = dialog.GetDlgItem(zannet::kProgressBarControl);
+    ASSERT_TRUE(counter && bar);
+
+    fx::SendMessage(&dialog, zannet::kSetTotalMessage, 1048576, 0);
+    fx::SendMessage(&dialog, zannet::kSetCounterMessage, 419430, 40);
+    EXPECT_EQ(text(zannet::kByteCounterControl), "419430 / 1048576 (40 %) BYTE 다운로드");
+    fx::SendMessage(&dialog, zannet::kSetPercentMessage, 40, 0);
+    EXPECT_EQ(bar->GetPos(), 40);
+    // Totals past 2 GiB are counted, not wrapped.
+    fx::SendMessage(&dialog, zannet::kSetTotalMessage, uintptr_t(5000000000), 0);
+    fx::SendMessage(&dialog, zannet::kSetCounterMessage, uintptr_t(2500000000), 50);
+    EXPECT_EQ(text(zannet::kByteCounterControl), "2500000000 / 5000000000 (50 %) BYTE 다운로드");
+
+    const struct {
+        const char* url;
+        const char* caption;
+        bool counterShown;
+    } cases[] = {
+        {"http://127.0.0.1/plugin/files/ZANcd.dll.gz", "신용카드 모듈 다운로드 중...", true},
+        {"http://127.0.0.1/plugin/info.JSP", "info.JSP 와 통신중...", false},
+        {"http://127.0.0.1/plugin/files/ZANcrypto10.dll.gz", "보안처리 모듈 다운로드 중...", true},
+    };
+    for (const auto& c : cases) {
+        fx::SendMessage(&dialog, zannet::kSetCaptionMessage, 0, reinterpret_cast<intptr_t>(c.url));
+        EXPECT_EQ(text(zannet::kCaptionControl), c.caption) << c.url;
+        EXPECT_EQ(counter->IsShown(), c.counterShown) << c.url;
+    }
+}
+
+TEST_F(ProgressDialogTest, CloseAndAbortBothEndTheWindowOnlyAbortStopsTheDownload)
+{
+    ASSERT_TRUE(created);
+    fx::SendMessage(&dialog, fx::WM_CLOSE);
+    EXPECT_FALSE(dialog.IsWindow());
+    EXPECT_TRUE(dialog.Running());
+
+    zannet::ProgressDialog aborted;
+    ASSERT_TRUE(aborted.Create());
+    fx::SendMessage(&aborted, zannet::kAbortMessage);
+    EXPECT_FALSE(aborted.IsWindow());
+    EXPECT_FALSE(aborted.Running());
 }
 
 TEST(ProgressGallery, RendersTheProgressWindow)
