@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 #include "fx/Files.h"
 #include "fx/MessageBox.h"
@@ -15,7 +16,10 @@ namespace zannet {
 
 namespace {
 
-constexpr int kBufferSize = 16384;
+// Large pieces: a module of tens of megabytes then costs a few hundred reads
+// and writes instead of thousands. zlib reads the packed file in pieces of the
+// same size.
+constexpr unsigned kBufferSize = 256 * 1024;
 
 struct GzCloser {
     void operator()(gzFile_s* gz) const { gzclose(gz); }
@@ -57,11 +61,14 @@ public:
         }
         return stored;
     }
+    // On disk before it can be renamed into place, so that a crash never
+    // leaves an empty or partial file under the final name.
     bool Close()
     {
         int fd = m_fd;
         m_fd = -1;
-        return ::close(fd) == 0;
+        const bool flushed = ::fsync(fd) == 0;
+        return ::close(fd) == 0 && flushed;
     }
     bool Commit()
     {
@@ -84,14 +91,14 @@ bool fail(const char* message)
 
 bool copyStream(gzFile_s* in, PartFile& out)
 {
-    char buffer[kBufferSize];
+    std::vector<char> buffer(kBufferSize);
     for (;;) {
-        int count = gzread(in, buffer, sizeof buffer);
+        int count = gzread(in, buffer.data(), kBufferSize);
         if (count < 0)
             return fail("UNCOMPRESS FAILED.\n[_gzread_ in gz_uncomress function]");
         if (count == 0)
             return true;
-        if (out.Write(buffer, size_t(count)) != size_t(count))
+        if (out.Write(buffer.data(), size_t(count)) != size_t(count))
             return fail("UNCOMPRESS FAILED.\n[_fwrite_ in gz_uncomress function]");
     }
 }
@@ -112,6 +119,7 @@ bool UncompressFile(const CString& path)
     GzInput in(gzopen(input, "rb"));
     if (!in)
         return fail("UNCOMPRESS FAILED.\n[_gzopen_ in file_uncompress function]");
+    gzbuffer(in.get(), kBufferSize);
     bool ok;
     {
         PartFile out(output);

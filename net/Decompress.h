@@ -7,8 +7,9 @@ namespace zannet {
 
 // `path` names either the packed file ("x.gz", giving "x") or the plain file
 // ("x", read from "x.gz"). The plain file appears whole or not at all: it is
-// written beside its final name and renamed into place when every step
-// succeeded, so an existing file there is only replaced by a complete one.
+// written beside its final name, flushed to disk and renamed into place when
+// every step succeeded, so an existing file there is only replaced by a
+// complete one.
 // Once unpacking started, the packed file is deleted whatever the outcome.
 // A failing step shows its "UNCOMPRESS FAILED." message and answers false.
 bool UncompressFile(const CString& path);

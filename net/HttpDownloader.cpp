@@ -13,6 +13,8 @@ namespace zannet {
 
 namespace {
 
+constexpr long kReceiveBufferSize = 512 * 1024;
+
 // The download target, opened only once the server answered 200, so that a
 // refused request leaves an earlier file alone.
 class TargetFile {
@@ -149,6 +151,9 @@ bool HttpDownloader::Download(const char* url, const char* localFile, DownloadPr
     set(CURLOPT_USERAGENT, "My Session");
     set(CURLOPT_HTTPHEADER, headers.get());
     set(CURLOPT_HTTPGET, 1L);
+    // The largest receive buffer libcurl takes: a large module arrives in few
+    // pieces, so it is written, counted and pumped between far fewer times.
+    set(CURLOPT_BUFFERSIZE, kReceiveBufferSize);
     set(CURLOPT_WRITEFUNCTION, &Transfer::onData);
     set(CURLOPT_WRITEDATA, &transfer);
     if (rc == CURLE_OK)

@@ -1,5 +1,7 @@
 #include "net/Installer.h"
 
+#include <stdio.h>
+
 #include <cerrno>
 
 #include "fx/Files.h"
@@ -26,6 +28,23 @@ bool NeedsToolkit(const CString& fileName)
             return true;
     return false;
 }
+
+namespace {
+
+// Puts the staged file at the local path, replacing what is there. An
+// unpacked file is already on disk in full, so where the staging folder and
+// the local path share a file system a rename installs it without copying
+// tens of megabytes once more. Anywhere else (and for a plain file, whose
+// download was not flushed) it is copied beside the local path, flushed and
+// renamed over it; the copy's failure is the one reported.
+bool placeFile(const CString& staging, const CString& local, bool flushed)
+{
+    if (flushed && ::rename(staging, local) == 0)
+        return true;
+    return fx::CopyFile(staging, local, false);
+}
+
+}  // namespace
 
 int InstallFile(const char* url, const char* localPath, Window* parent, const Rect* placement)
 {
@@ -58,7 +77,7 @@ int InstallFile(const char* url, const char* localPath, Window* parent, const Re
     // A file that did not unpack is never copied over the installed one.
     if (packed && !UncompressFile(staging)) {
         result = 0;
-    } else if (!fx::CopyFile(staging, local, false)) {
+    } else if (!placeFile(staging, local, packed)) {
         const int error = errno;
         CString text;
         text.Format("CopyFile ERROR in GetFile function.[%d]", error);

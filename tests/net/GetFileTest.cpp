@@ -213,6 +213,47 @@ TEST_F(GetFileTest, CopyThatFailsShowsTheSystemError)
     expectStagingEmpty();
 }
 
+TEST_F(GetFileTest, UnpackedModuleThatCannotBePlacedShowsTheSystemError)
+{
+    server.Serve("/files/ZANsp.dll.gz", Reply::Ok(zantest::Gzip("module")));
+    EXPECT_EQ(net.GetFile(server.Url("/files/ZANsp.dll"), net.Root().path() + "/no/such/dir/ZANsp.dll"), 0);
+    EXPECT_EQ(boxTexts(), std::vector<std::string>{"CopyFile ERROR in GetFile function.[2]"});
+    expectStagingEmpty();
+}
+
+// The unpacked module reaches the local path whether or not the staging
+// folder shares its file system, always replacing the installed one whole and
+// leaving nothing beside it.
+TEST_F(GetFileTest, ModuleIsPlacedWhereverTheStagingFolderLies)
+{
+    struct stat rootStat{}, shmStat{};
+    ::stat(net.Root().path().c_str(), &rootStat);
+    std::string otherTmp;
+    if (::stat("/dev/shm", &shmStat) == 0 && shmStat.st_dev != rootStat.st_dev) {
+        char name[] = "/dev/shm/zannet-tmp.XXXXXX";
+        if (::mkdtemp(name))
+            otherTmp = name;
+    }
+    const std::string module = nettest::BinaryBytes(700000);
+    server.Serve("/files/ZANneti.dll.gz", Reply::Ok(zantest::Gzip(module)));
+    for (const std::string& where : {tmp, otherTmp}) {
+        if (where.empty())
+            continue;  // no second file system here
+        zantest::ScopedEnv tmpHere("TMPDIR", where);
+        boxes.boxes.clear();
+        WriteAll(sys("ZANneti.dll"), "old module");
+        EXPECT_EQ(net.GetFile(server.Url("/files/ZANneti.dll"), sys("ZANneti.dll")), 1) << where;
+        EXPECT_EQ(ReadAll(sys("ZANneti.dll")), module) << where;
+        EXPECT_TRUE(boxes.boxes.empty()) << where;
+        for (const auto& entry : std::filesystem::directory_iterator(net.Root().system32()))
+            EXPECT_EQ(entry.path().filename().string().find("ZANneti.dll."), std::string::npos) << entry.path();
+        for (const auto& entry : std::filesystem::directory_iterator(where + "/ZANvel"))
+            ADD_FAILURE() << "left behind: " << entry.path();
+    }
+    if (!otherTmp.empty())
+        std::filesystem::remove_all(otherTmp);
+}
+
 TEST_F(GetFileTest, ToolkitIsFetchedBesideTheModulesThatNeedIt)
 {
     const std::string toolkit = nettest::BinaryBytes(70000);

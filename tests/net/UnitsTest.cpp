@@ -132,10 +132,10 @@ TEST_F(DecompressTest, EitherNameMayBeGiven)
     }
     EXPECT_TRUE(boxes.boxes.empty());
     // Only the final file is left: no part file beside it.
-    size_t files = 0;
-    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir))
-        ++files;
-    EXPECT_EQ(files, 2u);  // m.dll and the root's windows/
+    for (const auto& e : std::filesystem::directory_iterator(dir)) {
+        const std::string name = e.path().filename().string();
+        EXPECT_TRUE(name == "m.dll" || name.rfind("m.dll", 0) != 0) << name;
+    }
 }
 
 TEST_F(DecompressTest, MissingInputFailsAtTheOpen)
