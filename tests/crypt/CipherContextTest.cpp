@@ -237,8 +237,10 @@ TEST_F(CipherContextTest, KeyTexts)
 
     CString other;
     NewKeyText(other);
+    // Under another key the padding check fails (or, about once in 256 keys,
+    // passes on garbage): never the secret.
     ASSERT_EQ(DecryptWithKeyText(other, sealed, plain), 1);
-    EXPECT_TRUE(plain.IsEmpty()) << "another key does not open it";
+    EXPECT_NE(plain.str(), "ZANvel_40secret") << "another key does not open it";
 }
 
 TEST_F(CipherContextTest, KeyTextEdgeCases)

@@ -22,6 +22,17 @@ TempMachineRoot::TempMachineRoot()
         m_previousRoot = old;
     }
     setenv("ZANVEL_ROOT", m_path.c_str(), 1);
+    // A temporary directory of its own beside it, so tests running side by side never share
+    // a download staging folder.
+    if (const char* old = std::getenv("TMPDIR")) {
+        m_hadPreviousTmp = true;
+        m_previousTmp = old;
+    }
+    std::string tmp = (fs::temp_directory_path() / "zantmp.XXXXXX").string();
+    if (!mkdtemp(tmp.data()))
+        throw std::runtime_error("cannot make a temporary directory");
+    m_tmp = tmp;
+    setenv("TMPDIR", m_tmp.c_str(), 1);
 }
 
 TempMachineRoot::~TempMachineRoot()
@@ -30,11 +41,16 @@ TempMachineRoot::~TempMachineRoot()
         setenv("ZANVEL_ROOT", m_previousRoot.c_str(), 1);
     else
         unsetenv("ZANVEL_ROOT");
+    if (m_hadPreviousTmp)
+        setenv("TMPDIR", m_previousTmp.c_str(), 1);
+    else
+        unsetenv("TMPDIR");
     std::error_code ec;
     fs::permissions(m_path, fs::perms::owner_all, fs::perm_options::add, ec);
     for (auto it = fs::recursive_directory_iterator(m_path, ec); !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
         fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
     fs::remove_all(m_path, ec);
+    fs::remove_all(m_tmp, ec);
 }
 
 void TempMachineRoot::install(const std::string& builtFile) const

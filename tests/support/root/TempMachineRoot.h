@@ -1,6 +1,7 @@
 #pragma once
 // A fresh machine root for one test: a temporary directory with windows/ and
-// windows/system32/, named in ZANVEL_ROOT while the object lives. The built
+// windows/system32/, named in ZANVEL_ROOT while the object lives,
+// and a temporary directory of its own named in TMPDIR. The built
 // libraries are copied into its system directory on request, as `zanpay
 // install` would.
 
@@ -29,6 +30,9 @@ private:
     std::string m_path;
     std::string m_previousRoot;
     bool m_hadPreviousRoot = false;
+    std::string m_tmp;
+    std::string m_previousTmp;
+    bool m_hadPreviousTmp = false;
 };
 
 }  // namespace zantest
