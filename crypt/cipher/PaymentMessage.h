@@ -39,8 +39,4 @@ std::string UrlEncode(std::string_view bytes);
 // replaced, and the pointer position, filled up with random Base64.
 std::string TimeStampToken();
 
-// The first IPv4 address of the local host name in dotted decimal, or
-// "127.0.0.1" when there is none.
-std::string LocalAddress();
-
 }  // namespace zan::cipher

@@ -4,7 +4,6 @@ set(CIPHER_SOURCES
   cipher/CipherContext.cpp
   cipher/FileFetch.cpp
   cipher/KeyText.cpp
-  cipher/LocalAddress.cpp
   cipher/PaymentMessage.cpp
   cipher/PointerPosition.cpp
   cipher/Toolkit.cpp
