@@ -60,8 +60,10 @@ curl_gunzip; cgi > /dev/null; curl_post > /dev/null   # warm caches
 
 g=$(time5 getfile); c=$(time5 curl_gunzip)
 p=$(time5 cgi); q=$(time5 curl_post)
+s=$(time5 "$out/zanpay" --help)   # the host's own start-up, part of both figures
 ratio() { python3 -c "print(f'{$1/$2:.2f}')"; }
 printf 'getfile --window 32 MiB packed: %8.1f ms   curl -o + gzip -d: %8.1f ms   ratio %s (limit 1.25)\n' \
   "$(python3 -c "print($g/1000)")" "$(python3 -c "print($c/1000)")" "$(ratio "$g" "$c")"
 printf 'cgi one exchange:               %8.1f ms   curl -d:           %8.1f ms   ratio %s (limit 1.20)\n' \
   "$(python3 -c "print($p/1000)")" "$(python3 -c "print($q/1000)")" "$(ratio "$p" "$q")"
+printf 'zanpay start-up alone:          %8.1f ms   (loading its libraries; no ZANnet work)\n' "$(python3 -c "print($s/1000)")"
