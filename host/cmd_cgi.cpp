@@ -10,6 +10,7 @@
 #include "host/Automation.h"
 #include "host/Escape.h"
 #include "host/Options.h"
+#include "host/SystemExport.h"
 #include "host/Subcommand.h"
 #include "zan/Exports.h"
 
@@ -53,18 +54,14 @@ int runCgi(const std::vector<std::string>& args)
     if (!automation)
         return opt.Fail();
 
-    CString path = fx::SystemDirectory() + "/" + zan::kNetLibrary;
-    fx::Library library = fx::Library::Load(path);
-    auto connectCgi = library ? library.Function<zan::ConnectCgiFn>("ConnectCgi") : nullptr;
-    if (!connectCgi) {
-        std::fprintf(stderr, "zanpay cgi: cannot use %s: %s\n", path.c_str(), library.ErrorText().c_str());
+    auto connectCgi = OpenSystemExport<zan::ConnectCgiFn>("cgi", zan::kNetLibrary, "ConnectCgi");
+    if (!connectCgi)
         return 1;
-    }
     std::string data = Unescape(pos[1]);
     if (!opt.Raw())
         data = fx::Utf8ToCp949(data);
     CString reply;
-    connectCgi(pos[0].c_str(), data.c_str(), &reply, timeout);
+    connectCgi.entry(pos[0].c_str(), data.c_str(), &reply, timeout);
     std::string line = "reply: " + automation->Render(reply.view()) + "\n";
     std::fwrite(line.data(), 1, line.size(), stdout);
     std::fflush(stdout);

@@ -15,6 +15,7 @@
 #include "host/Automation.h"
 #include "host/Escape.h"
 #include "host/Options.h"
+#include "host/SystemExport.h"
 #include "host/Subcommand.h"
 #include "zan/Exports.h"
 #include "zan/Records.h"
@@ -176,14 +177,9 @@ int runCipher(const std::vector<std::string>& args)
     if (!readSession(file, opt.Raw(), *session))
         return 2;
 
-    CString path = fx::SystemDirectory() + "/" + zan::kCryptLibrary;
-    fx::Library library = fx::Library::Load(path);
-    auto loadDll = library ? library.Function<zan::LoadDLLFn>("LoadDLL") : nullptr;
-    if (!loadDll) {
-        std::fprintf(stderr, "zanpay cipher: cannot load LoadDLL of %s: %s\n", path.c_str(),
-                     library ? "no such export" : library.ErrorText().c_str());
+    auto loadDll = OpenSystemExport<zan::LoadDLLFn>("cipher", zan::kCryptLibrary, "LoadDLL");
+    if (!loadDll)
         return 1;
-    }
     auto automation = opt.StartAutomation(stdout);
     if (!automation)
         return opt.Fail();
@@ -192,8 +188,8 @@ int runCipher(const std::vector<std::string>& args)
     copyFields(*session, *before);
     auto merchant = std::make_unique<MerchantInfo>();
     std::fflush(stdout);
-    intptr_t result = loadDll(nullptr, nullptr, session.get(), merchant.get(), 1);
-    library.Release();
+    intptr_t result = loadDll.entry(nullptr, nullptr, session.get(), merchant.get(), 1);
+    loadDll.library.Release();
     std::printf("result: %" PRIdPTR "\n", result);
     reportChanges(*before, *session, *automation);
     std::fflush(stdout);

@@ -12,6 +12,7 @@
 #include "fx/ui/DialogTemplate.h"
 #include "host/Automation.h"
 #include "host/Options.h"
+#include "host/SystemExport.h"
 #include "host/Subcommand.h"
 #include "zan/Exports.h"
 
@@ -76,13 +77,9 @@ int runGetFile(const std::vector<std::string>& args)
     if (!automation)
         return opt.Fail();
 
-    CString path = fx::SystemDirectory() + "/" + zan::kNetLibrary;
-    fx::Library library = fx::Library::Load(path);
-    auto getFile = library ? library.Function<zan::GetFileFn>("GetFile") : nullptr;
-    if (!getFile) {
-        std::fprintf(stderr, "zanpay getfile: cannot use %s: %s\n", path.c_str(), library.ErrorText().c_str());
+    auto getFile = OpenSystemExport<zan::GetFileFn>("getfile", zan::kNetLibrary, "GetFile");
+    if (!getFile)
         return 1;
-    }
     // GetFile may write into the URL buffer: give it room.
     std::vector<char> url(opt.Positional()[0].begin(), opt.Positional()[0].end());
     url.resize(url.size() + 4, '\0');
@@ -93,9 +90,9 @@ int runGetFile(const std::vector<std::string>& args)
         ParentWindow parent(*automation);
         parent.Create();
         Rect placement = parent.GetWindowRect();
-        result = getFile(url.data(), opt.Positional()[1].c_str(), &parent, &placement);
+        result = getFile.entry(url.data(), opt.Positional()[1].c_str(), &parent, &placement);
     } else {
-        result = getFile(url.data(), opt.Positional()[1].c_str(), nullptr, nullptr);
+        result = getFile.entry(url.data(), opt.Positional()[1].c_str(), nullptr, nullptr);
     }
     std::printf("result: %d\n", result ? 1 : 0);
     std::fflush(stdout);
