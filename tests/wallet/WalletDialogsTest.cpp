@@ -7,6 +7,7 @@
 
 #include "ScriptedPerson.h"
 #include "TempMachineRoot.h"
+#include "WalletFixture.h"
 #include "WalletLibrary.h"
 #include "crypt/res/WalletDialogs.h"
 #include "fx/Files.h"
@@ -22,20 +23,8 @@ namespace {
 const char* kLengthMessage = "Wallet Password를 정확히 입력하시기 바랍니다.\n\nPassword는 4 ~ 20자리입니다.";
 const char* kRuleMessage = "Wallet Password를 정확히 입력하시기 바랍니다.\n\n(Wallet Password는 영숫자 조합해서 4~20 자리 입니다.)";
 
-class WalletDialogs : public ::testing::Test {
+class WalletDialogs : public WalletLibraryTest {
 protected:
-    void SetUp() override
-    {
-        root.install("ZANcrypto10.dll");
-        root.install("ZANcrypt32.dll");
-        session = std::make_unique<PaySession>();
-    }
-    int Run(int operation) { return RunWallet(*session, buyer, operation); }
-    std::string UserInfo() const { return WalletDirectory() + "/userinfo.edf"; }
-    std::string List(const char* key) const
-    {
-        return fx::ReadProfileString("LIST", key, "<none>", UserInfo().c_str()).str();
-    }
     static P::Act SetPassword(const char* password, const char* confirmation)
     {
         return P::Type({{IDC_PASSWORD, password}, {IDC_CONFIRMATION, confirmation}}, IDC_OK);
@@ -68,9 +57,6 @@ protected:
         return {items, selected};
     }
 
-    zantest::TempMachineRoot root;
-    std::unique_ptr<PaySession> session;
-    BuyerInfo buyer{};
     int lastResult = -1;
 };
 

@@ -10,6 +10,7 @@
 
 #include "ScriptedPerson.h"
 #include "TempMachineRoot.h"
+#include "WalletFixture.h"
 #include "WalletLibrary.h"
 #include "crypt/res/WalletDialogs.h"
 #include "fx/Files.h"
@@ -26,20 +27,8 @@ const char* kWrongPassword = "Wallet Password가 틀립니다.다시 입력하�
 const char* kAliasTaken = "고객께서 입력하신 대표이름(Alias)으로 저장되어 있는 정보가 있습니다.\n\n겹쳐 쓰시겠습니까?";
 const char* kNothingSaved = "저장되어있는 고객의 정보가 없습니다.\n\n먼저 내정보 저장하기를 하시기 바랍니다.";
 
-class Wallet : public ::testing::Test {
+class Wallet : public WalletLibraryTest {
 public:
-    void SetUp() override
-    {
-        root.install("ZANcrypto10.dll");
-        root.install("ZANcrypt32.dll");
-        NewPayment();
-    }
-
-    void NewPayment()
-    {
-        session = std::make_unique<PaySession>();
-        buyer = BuyerInfo{};
-    }
     void FillBuyer()
     {
         buyer.buyerName = "홍길동";
@@ -62,7 +51,6 @@ public:
         EXPECT_EQ(b.recvAddr, CString("서울특별시 중구\n세종대로 110\n"));
     }
 
-    int Run(int operation) { return RunWallet(*session, buyer, operation); }
 
     // A fresh wallet with password "kq7z" and the details saved under "집".
     void CreateWalletWithHome()
@@ -76,16 +64,8 @@ public:
         ASSERT_TRUE(person.Problems().empty()) << person.Problems()[0];
     }
 
-    std::string UserInfo() const { return WalletDirectory() + "/userinfo.edf"; }
     std::string CheckFile() const { return WalletDirectory() + "/" + fx::WalletOwnerName().c_str() + ".rnd"; }
-    std::string List(const char* key) const
-    {
-        return fx::ReadProfileString("LIST", key, "<none>", UserInfo().c_str()).str();
-    }
 
-    zantest::TempMachineRoot root;
-    std::unique_ptr<PaySession> session;
-    BuyerInfo buyer{};
 };
 
 void ExpectClean(const P& person)
