@@ -1,0 +1,72 @@
+#pragma once
+// The payment methods of the payment window and the two module roles that
+// share their numbering: what names each method in requests, replies and
+// results, and how the window presents it.
+//
+// The table itself lives in MethodTable.cpp: its Korean texts are code page
+// 949 bytes, and keeping them in one translation unit built that way means a
+// window file compiled with UTF-8 literals (for the toolkit) still reads the
+// system's own bytes.
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "fx/CString.h"
+
+namespace zanmain {
+
+using MethodNumber = int32_t;
+
+namespace method {
+inline constexpr MethodNumber None = -1;  // no current method, no start method yet
+inline constexpr MethodNumber Card = 1;
+inline constexpr MethodNumber Isp = 2;
+inline constexpr MethodNumber Account = 3;
+inline constexpr MethodNumber Netimoney = 4;
+inline constexpr MethodNumber OcbPoint = 5;
+inline constexpr MethodNumber Mondex = 6;
+inline constexpr MethodNumber Securities = 7;
+inline constexpr MethodNumber PointAccumulation = 8;  // extra step beside a card payment
+inline constexpr MethodNumber CipherStep = 9;         // the cipher library's payment step
+inline constexpr MethodNumber MobilePhone = 10;
+inline constexpr MethodNumber Nemo = 12;
+}  // namespace method
+
+struct MethodInfo {
+    MethodNumber number;
+    int buttonId;                            // 0: no button
+    std::span<const char* const> forcedCodes;  // lower-case codes a forced method may name
+    const char* contractKeyword;             // searched in the merchant's method list; nullptr for roles
+    const char* payMethod;                   // "paymethod" written on selection; nullptr leaves it unchanged
+    const char* cyberMoneyKind;              // PaySession.cyberMoneyKind set on load; nullptr: not set
+    const char* displayName;                 // nullptr for roles
+    const char* tooltip;                     // nullptr when there is no button
+    bool multiplePaymentAllowed;             // roles are never asked
+};
+
+// The nine payment methods with a button, in the order of the method table.
+std::span<const MethodInfo> PaymentMethods();
+
+// A payment method or one of the roles 8 and 9; nullptr for any other number.
+const MethodInfo* FindMethod(MethodNumber number);
+const MethodInfo* FindMethodByButton(int buttonId);
+bool IsPaymentMethod(MethodNumber number);
+
+// The rules compare codes and lists in lower case, ASCII letters only, the
+// way the texts fold themselves.
+CString LowerCase(const CString& text);
+
+// Whether a method's contract keyword occurs anywhere in a method list that
+// is already lower case. A plain substring search: "vcard" in the list also
+// admits "card".
+bool ContractListed(std::string_view lowerMethodList, const MethodInfo& method);
+
+// A change of one method button's enabled state.
+struct ButtonState {
+    MethodNumber method;
+    bool enabled;
+    friend bool operator==(const ButtonState&, const ButtonState&) = default;
+};
+
+}  // namespace zanmain
