@@ -46,7 +46,10 @@ struct GateFacts {
     bool loopPay = false;      // the payment is a multiple payment
     CString forcedMethod;      // PaySession.goPayMethod
     CString acceptText;        // PaySession.acceptMethod
-    CString methodList;        // the merchant's method list, after pruning
+    // The merchant's method list after pruning, in any case: the gate
+    // compares a lower-case copy and leaves the stored list as it is, since
+    // only the prune, which runs before any gate, reads its case.
+    CString methodList;
     MethodNumber startMethod = method::None;  // the method the window started with
 };
 
