@@ -1,6 +1,9 @@
 #include "fx/Profile.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <optional>
 #include <string_view>
@@ -22,16 +25,26 @@ std::string_view trim(std::string_view s)
     return s;
 }
 
+// A lead byte of code page 949: it and the byte after it are one character.
+bool isLeadByte(char c) { return static_cast<unsigned char>(c) >= 0x81 && static_cast<unsigned char>(c) <= 0xFE; }
+
+char foldAscii(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
+
+// Names match ignoring the case of single-byte letters only: a double-byte
+// character is compared whole, so its second byte (which may fall in the
+// letter range) never has its case folded.
 bool sameName(std::string_view a, std::string_view b)
 {
     if (a.size() != b.size())
         return false;
     for (size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z') x = char(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z') y = char(y - 'A' + 'a');
-        if (x != y)
+        if (isLeadByte(a[i]) && i + 1 < a.size()) {
+            if (a[i] != b[i] || a[i + 1] != b[i + 1])
+                return false;
+            ++i;
+        } else if (foldAscii(a[i]) != foldAscii(b[i])) {
             return false;
+        }
     }
     return true;
 }
@@ -40,12 +53,19 @@ bool sameName(std::string_view a, std::string_view b)
 struct ProfileFile {
     std::vector<std::string> lines;
 
-    static ProfileFile load(const char* path)
+    // The lines of the file; a missing file has none. Null when the file is
+    // there but cannot be read: a writer must then leave it alone rather
+    // than replace it with only its own entry.
+    static std::optional<ProfileFile> load(const char* path)
     {
         ProfileFile f;
         auto bytes = ReadFile(path);
-        if (!bytes)
-            return f;
+        if (!bytes) {
+            struct stat st;
+            if (::stat(path, &st) != 0 && errno == ENOENT)
+                return f;
+            return std::nullopt;
+        }
         std::string_view all(*bytes);
         while (!all.empty()) {
             size_t nl = all.find('\n');
@@ -57,6 +77,9 @@ struct ProfileFile {
         }
         return f;
     }
+
+    // For readers: an unreadable file reads as an empty one.
+    static ProfileFile loadForReading(const char* path) { return load(path).value_or(ProfileFile{}); }
 
     bool save(const char* path) const
     {
@@ -162,7 +185,7 @@ int GetPrivateProfileString(const char* section, const char* key, const char* de
 {
     if (!buffer || size <= 0)
         return 0;
-    ProfileFile file = ProfileFile::load(path);
+    ProfileFile file = ProfileFile::loadForReading(path);
     if (!section) {
         std::vector<std::string_view> names;
         for (const auto& l : file.lines)
@@ -170,7 +193,8 @@ int GetPrivateProfileString(const char* section, const char* key, const char* de
                 names.push_back(*name);
         return copyList(names, buffer, size);
     }
-    size_t header = file.findSection(section);
+    // Names are found without the blanks around them, as they are stored.
+    size_t header = file.findSection(trim(section));
     if (!key) {
         std::vector<std::string_view> keys;
         if (header != std::string::npos)
@@ -180,7 +204,7 @@ int GetPrivateProfileString(const char* section, const char* key, const char* de
         return copyList(keys, buffer, size);
     }
     if (header != std::string::npos) {
-        size_t line = file.findKey(header, key);
+        size_t line = file.findKey(header, trim(key));
         if (line != std::string::npos)
             return copyValue(unquote(ProfileFile::keyValue(file.lines[line])->second), buffer, size);
     }
@@ -194,8 +218,14 @@ bool WritePrivateProfileString(const char* section, const char* key, const char*
 {
     if (!section || !path)
         return false;
-    ProfileFile file = ProfileFile::load(path);
-    size_t header = file.findSection(section);
+    std::optional<ProfileFile> loaded = ProfileFile::load(path);
+    if (!loaded)
+        return false;
+    ProfileFile& file = *loaded;
+    // Names are stored without the blanks around them, so that a reader
+    // finds them and a second write replaces the first.
+    const std::string_view sectionName = trim(section);
+    size_t header = file.findSection(sectionName);
     if (!key) {
         if (header == std::string::npos)
             return true;
@@ -205,16 +235,17 @@ bool WritePrivateProfileString(const char* section, const char* key, const char*
     if (header == std::string::npos) {
         if (!value)
             return true;
-        file.lines.push_back(std::string("[") + section + "]");
+        file.lines.push_back("[" + std::string(sectionName) + "]");
         header = file.lines.size() - 1;
     }
-    size_t line = file.findKey(header, key);
+    const std::string_view keyName = trim(key);
+    size_t line = file.findKey(header, keyName);
     if (!value) {
         if (line == std::string::npos)
             return true;
         file.lines.erase(file.lines.begin() + long(line));
     } else {
-        std::string text = std::string(key) + "=" + value;
+        std::string text = std::string(keyName) + "=" + value;
         if (line != std::string::npos) {
             file.lines[line] = text;
         } else {
@@ -241,7 +272,7 @@ CString ReadProfileString(const char* section, const char* key, const char* defa
 std::vector<CString> ProfileSectionNames(const char* path)
 {
     std::vector<CString> names;
-    for (const auto& l : ProfileFile::load(path).lines)
+    for (const auto& l : ProfileFile::loadForReading(path).lines)
         if (auto name = ProfileFile::sectionName(l))
             names.emplace_back(name->data(), name->size());
     return names;

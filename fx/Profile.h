@@ -1,9 +1,12 @@
 #pragma once
 // Profile-string files (sections of key=value lines) with the semantics the
-// system relies on: sections and keys match ignoring case, blanks around
-// names and values are dropped, a value is cut to fit the buffer (size - 1
-// bytes), writing creates the file and the section, and every other line of
-// the file is kept as it was. Writes replace the file atomically.
+// system relies on: sections and keys match ignoring the case of single-byte
+// letters (a double-byte code page 949 character matches only itself), blanks
+// around names and values are dropped (names are also written without them),
+// a value is cut to fit the buffer (size - 1 bytes), writing creates the file
+// and the section, and every other line of the file is kept as it was. Writes
+// replace the file atomically; a file that exists but cannot be read is never
+// replaced.
 
 #include <string>
 #include <vector>
@@ -20,7 +23,8 @@ FX_API int GetPrivateProfileString(const char* section, const char* key, const c
                                    char* buffer, int size, const char* path);
 
 // Writes one key. A null `value` removes the key; a null `key` removes the
-// whole section. Answers false when the file cannot be written.
+// whole section. Answers false, and leaves the file as it was, when the file
+// cannot be written or exists but cannot be read.
 FX_API bool WritePrivateProfileString(const char* section, const char* key, const char* value,
                                       const char* path);
 

@@ -1,11 +1,11 @@
 #include "host/AutoScript.h"
 
 #include <cctype>
-#include <fstream>
 #include <cstring>
 #include <sstream>
 
 #include "fx/Codepage.h"
+#include "fx/Files.h"
 #include "fx/ui/Dialog.h"
 #include "host/Automation.h"
 #include "host/Escape.h"
@@ -237,14 +237,14 @@ std::unique_ptr<AutoScript> AutoScript::Parse(std::string_view text, bool raw, s
 
 std::unique_ptr<AutoScript> AutoScript::Load(const std::string& path, bool raw, std::string& error)
 {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
+    // A directory or a read error is reported like a missing file, never
+    // taken for an empty script.
+    std::optional<std::string> text = fx::ReadFile(path.c_str());
+    if (!text) {
         error = "cannot read " + path;
         return nullptr;
     }
-    std::ostringstream text;
-    text << file.rdbuf();
-    auto script = Parse(text.str(), raw, error);
+    auto script = Parse(*text, raw, error);
     if (!script)
         error = path + ": " + error;
     return script;

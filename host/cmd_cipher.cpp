@@ -4,12 +4,14 @@
 
 #include <cinttypes>
 #include <cstdio>
-#include <fstream>
 #include <memory>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "fx/Codepage.h"
+#include "fx/Files.h"
 #include "fx/Library.h"
 #include "fx/MachineRoot.h"
 #include "host/Automation.h"
@@ -38,8 +40,15 @@ const char kHelp[] =
     "loaded from the system directory and its LoadDLL runs with step 1, as the\n"
     "payment window calls it. The output is 'result: <n>' and then, in record\n"
     "order, '<field>: <value>' for every field that changed, escaped the same way.\n"
-    "Message boxes and the receipt are reported as 'msgbox: ...' lines and\n"
-    "answered by the --auto script, else with their default button.\n"
+    "\n"
+    "Message boxes are reported as 'msgbox: <text>' lines and answered by the\n"
+    "--auto script, else with their default button. Unless reqSign is\n"
+    "'noconfirm', the receipt follows: the modal dialog 130, reported as\n"
+    "'dialog: 130'. The --auto line 'dialog 130 click 1' confirms it. An --auto\n"
+    "script that has no line for it cancels it; without --auto it is cancelled\n"
+    "when there is no display and waits for the person at the screen when there\n"
+    "is one (each cancel says so on stderr). A cancelled receipt makes the\n"
+    "result 0.\n"
     "\n"
     "Exit status: 0 after the run (whatever its result), 1 when ZANcrypt32.dll\n"
     "cannot be loaded or FILE cannot be read, 2 for a malformed line or option.\n"
@@ -168,11 +177,14 @@ int runCipher(const std::vector<std::string>& args)
         return opt.Fail();
     opt.ApplyRoot();
 
-    std::ifstream file(opt.Positional()[0], std::ios::binary);
-    if (!file) {
+    // Read whole before anything runs: a directory or a read error is
+    // reported like a missing file, never taken for an empty session.
+    std::optional<std::string> text = fx::ReadFile(opt.Positional()[0].c_str());
+    if (!text) {
         std::fprintf(stderr, "zanpay cipher: cannot read %s\n", opt.Positional()[0].c_str());
         return 1;
     }
+    std::istringstream file(*text);
     auto session = std::make_unique<PaySession>();
     if (!readSession(file, opt.Raw(), *session))
         return 2;

@@ -33,7 +33,8 @@ const char kHelp[] =
     "'error: <why>' and makes the exit status 2.\n"
     "\n"
     "ZANmain.dll comes from the system directory of --root DIR (or $ZANVEL_ROOT);\n"
-    "--lib PATH loads that file instead. When it cannot be loaded: exit status 1.\n"
+    "--lib PATH loads that file instead. When it cannot be loaded, or the input\n"
+    "cannot be read (missing, a directory, a read error): exit status 1.\n"
     "\n"
     "example:\n"
     "  printf '0\\thttp://127.0.0.1:8080/plugin/\\n2\\tmid\\tshop001\\n3\\tpaymethod\\n1\\n' \\\n"
@@ -130,15 +131,22 @@ int runScript(const std::vector<std::string>& args)
         return opt.Fail();
     opt.ApplyRoot();
 
+    // A file that opens but cannot be read (a directory, an I/O error) is
+    // reported like a missing one: its lines would otherwise end silently.
+    const std::string inputName = opt.Positional().empty() ? "standard input" : opt.Positional()[0];
+    auto cannotRead = [&inputName] {
+        std::fprintf(stderr, "zanpay script: cannot read %s\n", inputName.c_str());
+        return 1;
+    };
     std::ifstream file;
     if (!opt.Positional().empty()) {
         file.open(opt.Positional()[0], std::ios::binary);
-        if (!file) {
-            std::fprintf(stderr, "zanpay script: cannot read %s\n", opt.Positional()[0].c_str());
-            return 1;
-        }
+        if (!file || (file.peek(), file.bad()))
+            return cannotRead();
     }
     std::istream& in = file.is_open() ? static_cast<std::istream&>(file) : std::cin;
+    // Standard input is read through stdio, which keeps its read errors.
+    auto readFailed = [&] { return in.bad() || (!file.is_open() && std::ferror(stdin)); };
 
     std::string why;
     auto library = HostLibrary::Open(lib, why);
@@ -155,6 +163,8 @@ int runScript(const std::vector<std::string>& args)
     std::string line;
     for (size_t number = 1; std::getline(in, line); ++number)
         malformed |= !run.Line(line, number);
+    if (readFailed())
+        return cannotRead();
     return malformed ? 2 : 0;
 }
 

@@ -1,6 +1,7 @@
 #include "main/command/Browser.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -29,8 +30,20 @@ std::string registeredBrowser()
     return first;
 }
 
-// Runs argv and answers its exit status, or -1 when it cannot be started.
-int runAndWait(const std::vector<std::string>& args)
+// What the background shell of OpenInBrowser runs: the desktop's opener
+// first, then, when it fails, the registered browser command (if any). The
+// URL and the command arrive as positional parameters, so no shell parses
+// anything that came from a web page. Without a desktop it knows, xdg-open
+// runs the browser in the foreground until it closes, so the whole sequence
+// runs in the background.
+constexpr const char* kOpenScript = "url=$1; shift; { xdg-open \"$url\" || { [ $# -eq 0 ] || exec \"$@\"; }; } &";
+
+// Starts argv (a shell that puts the real work in the background) in a
+// session of its own, with standard streams on /dev/null and default signal
+// handling, and reaps it. The shell exits as soon as it has forked, so the
+// wait is only for that fork; what it started belongs to nobody here and is
+// collected by the system when it ends, so the caller keeps no zombie.
+void startInBackground(const std::vector<std::string>& args)
 {
     std::vector<char*> argv;
     for (const auto& a : args)
@@ -41,25 +54,46 @@ int runAndWait(const std::vector<std::string>& args)
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t none, all;
+    sigemptyset(&none);
+    sigfillset(&all);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    posix_spawnattr_setsigdefault(&attributes, &all);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
     pid_t pid = 0;
-    int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    int rc = posix_spawn(&pid, argv[0], &actions, &attributes, argv.data(), environ);
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     if (rc != 0)
-        return -1;
+        return;
     int status = 0;
-    while (waitpid(pid, &status, 0) < 0)
-        if (errno != EINTR)
-            return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
 }
 
-// Starts argv in the background without a shell parsing any of it: the URL
-// comes from a web page and must stay one argument whatever it contains.
-void startDetached(const std::vector<std::string>& args)
+// The browser command registered for ".htm", split into program and
+// arguments, with the URL as its last argument; empty when none is
+// registered or the command line would not fit.
+std::vector<std::string> registeredCommand(const char* url)
 {
-    std::vector<std::string> viaShell{"/bin/sh", "-c", "\"$@\" &", "sh"};
-    viaShell.insert(viaShell.end(), args.begin(), args.end());
-    runAndWait(viaShell);
+    char htmlClass[kRegistryValueLimit] = {};
+    if (ReadRegistryDefault(RegistryRoot::ClassesRoot, ".htm", htmlClass) != 0)
+        return {};
+    std::string commandKey = std::string(htmlClass) + "\\shell\\open\\command";
+    char command[kRegistryValueLimit] = {};
+    if (ReadRegistryDefault(RegistryRoot::ClassesRoot, commandKey.c_str(), command) != 0)
+        return {};
+    std::string prefix = BrowserCommandPrefix(command);
+    // Prefix, one blank and the URL must fit the command-line limit; a URL
+    // cut short would open some other page, so a long one opens nothing.
+    if (prefix.size() + 1 + std::strlen(url) >= size_t(kCommandLineLimit))
+        return {};
+    std::vector<std::string> args = SplitCommandLine(prefix);
+    if (!args.empty())
+        args.push_back(url);
+    return args;
 }
 
 }  // namespace
@@ -119,25 +153,10 @@ void OpenInBrowser(const char* url)
 {
     if (!url)
         return;
-    if (runAndWait({"xdg-open", url}) == 0)
-        return;
-    char htmlClass[kRegistryValueLimit] = {};
-    if (ReadRegistryDefault(RegistryRoot::ClassesRoot, ".htm", htmlClass) != 0)
-        return;
-    std::string commandKey = std::string(htmlClass) + "\\shell\\open\\command";
-    char command[kRegistryValueLimit] = {};
-    if (ReadRegistryDefault(RegistryRoot::ClassesRoot, commandKey.c_str(), command) != 0)
-        return;
-    std::string prefix = BrowserCommandPrefix(command);
-    // Prefix, one blank and the URL must fit the command-line limit; a URL
-    // cut short would open some other page, so a long one opens nothing.
-    if (prefix.size() + 1 + std::strlen(url) >= size_t(kCommandLineLimit))
-        return;
-    std::vector<std::string> args = SplitCommandLine(prefix);
-    if (args.empty())
-        return;
-    args.push_back(url);
-    startDetached(args);
+    std::vector<std::string> args{"/bin/sh", "-c", kOpenScript, "sh", url};
+    std::vector<std::string> fallback = registeredCommand(url);
+    args.insert(args.end(), fallback.begin(), fallback.end());
+    startInBackground(args);
 }
 
 }  // namespace zanmain

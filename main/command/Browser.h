@@ -33,7 +33,10 @@ std::string BrowserCommandPrefix(const std::string& registered);
 std::vector<std::string> SplitCommandLine(const std::string& line);
 
 // Asks the desktop to open `url`; when it cannot, starts the registered
-// browser command with the URL as its last argument. Reports nothing.
+// browser command with the URL as its last argument. Reports nothing and
+// returns at once: both run in the background in a session of their own,
+// never as a child of the caller, so the caller neither waits for the
+// browser to close nor keeps a zombie when it does.
 void OpenInBrowser(const char* url);
 
 }  // namespace zanmain

@@ -6,6 +6,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -21,11 +22,15 @@ struct Outcome {
     std::string out, err;
 };
 
-// Runs zanpay with `args`, `input` on its standard input.
-Outcome zanpay(const zantest::TempMachineRoot& root, std::vector<std::string> args, const std::string& input = "")
+// Runs zanpay with `args`, `input` on its standard input (or, when given,
+// whatever `stdinFrom` names opened for reading).
+Outcome zanpay(const zantest::TempMachineRoot& root, std::vector<std::string> args, const std::string& input = "",
+               const std::string& stdinFrom = "")
 {
     std::string in = root.path() + "/stdin", out = root.path() + "/stdout", err = root.path() + "/stderr";
     EXPECT_TRUE(fx::WriteFileAtomically(in.c_str(), input));
+    if (!stdinFrom.empty())
+        in = stdinFrom;
     args.insert(args.begin(), zantest::TempMachineRoot::buildOutputDir() + "/zanpay");
     std::vector<char*> argv;
     for (auto& a : args)
@@ -164,6 +169,82 @@ TEST_F(ZanpayScript, ReadsAFileArgument)
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, "reply: SUCCESS\n");
     EXPECT_EQ(script("", {root.path() + "/absent.txt"}).status, 1);
+}
+
+// An input that opens but cannot be read (a directory) is refused like a
+// missing one, before anything runs, instead of being taken as empty.
+TEST_F(ZanpayScript, UnreadableInputIsRefusedLikeAMissingOne)
+{
+    const std::string folder = root.path() + "/folder", missing = root.path() + "/absent.txt";
+    ASSERT_TRUE(fx::CreateDirectory(folder.c_str()));
+    const std::string table = root.system32() + "/ZANver41.tbl";
+    ASSERT_TRUE(fx::DeleteFile(table.c_str()) || !fx::FileExists(table.c_str()));
+    const std::string base = "--root=" + root.path();
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string named;  // what the error names
+    } cases[] = {
+        {{"script", base, folder}, 1, folder},
+        {{"script", base, missing}, 1, missing},
+        {{"cipher", base, folder}, 1, folder},
+        {{"cipher", base, missing}, 1, missing},
+        {{"script", base, "--auto", folder}, 2, folder},   // a bad option, as for a missing script
+        {{"script", base, "--auto", missing}, 2, missing},
+    };
+    for (const auto& c : cases) {
+        Outcome run = zanpay(root, c.args, "5\n");
+        EXPECT_EQ(run.status, c.status) << testing::PrintToString(c.args);
+        EXPECT_EQ(run.out, "") << testing::PrintToString(c.args);
+        EXPECT_NE(run.err.find("cannot read " + c.named), std::string::npos) << run.err;
+        // Nothing ran for a FILE that could not be read: no library was
+        // loaded, so no start-up wrote the version table.
+        if (c.status == 1) {
+            EXPECT_FALSE(fx::FileExists(table.c_str())) << testing::PrintToString(c.args);
+        }
+    }
+
+    // A directory on standard input is a read error too, not an empty script.
+    Outcome fromFolder = zanpay(root, {"script", base}, "", folder);
+    EXPECT_EQ(fromFolder.status, 1);
+    EXPECT_EQ(fromFolder.out, "");
+    EXPECT_NE(fromFolder.err.find("cannot read standard input"), std::string::npos) << fromFolder.err;
+}
+
+// The receipt of `zanpay cipher` is the modal dialog 130, not a message box:
+// an --auto line confirms it, anything else cancels it and the result is 0.
+TEST_F(ZanpayScript, CipherReceiptIsDialog130AnsweredByTheAutoScript)
+{
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);  // nobody at a screen, even under a display
+    const std::string session = root.path() + "/vcard.txt", confirm = root.path() + "/confirm.auto",
+                      silent = root.path() + "/silent.auto";
+    // The virtual card needs no certificate: its message goes straight to the receipt.
+    ASSERT_TRUE(fx::WriteFileAtomically(session.c_str(), "payMethod=VCard\nprice=1000\n"));
+    ASSERT_TRUE(fx::WriteFileAtomically(confirm.c_str(), "dialog 130 click 1\n"));
+    ASSERT_TRUE(fx::WriteFileAtomically(silent.c_str(), "# no line for the receipt\n"));
+    const std::string base = "--root=" + root.path();
+    struct Case {
+        std::vector<std::string> extra;
+        const char* result;
+        const char* stderrSays;
+    } cases[] = {
+        {{"--auto", confirm}, "result: 1", ""},
+        {{"--auto", silent}, "result: 0", "script used up: dialog 130 cancelled"},
+        {{}, "result: 0", "dialog 130 cancelled"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args{"cipher", base};
+        args.insert(args.end(), c.extra.begin(), c.extra.end());
+        args.push_back(session);
+        Outcome run = zanpay(root, args);
+        SCOPED_TRACE(testing::PrintToString(args));
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.out.rfind(std::string("dialog: 130\n") + c.result + "\n", 0), 0u) << run.out;
+        EXPECT_EQ(run.out.find("msgbox:"), std::string::npos) << run.out;
+        EXPECT_NE(run.err.find(c.stderrSays), std::string::npos) << run.err;
+    }
+    Outcome help = zanpay(root, {"cipher", "--help"});
+    EXPECT_NE(help.out.find("dialog 130 click 1"), std::string::npos);
 }
 
 TEST(ZanpayLibrary, MissingLibraryIsExitStatusOneAndLibOverrides)
