@@ -1,11 +1,39 @@
-# zan_deliverable(NAME SOURCES...): one of the system's shared libraries. The
-# names are part of the protocol (server paths, version table keys), so they
-# carry no "lib" prefix and end in ".dll" although they are ELF objects.
+# How the system's libraries are built. Each deliverable is two targets:
+#
+#   zan_parts(<name>_parts SOURCES...)
+#       a static library of the deliverable's units, the only place its
+#       sources are listed; the tests link it to reach the units directly;
+#   zan_deliverable(<Name> SOURCES... PARTS <name>_parts)
+#       the thin shared library: its exports and what it does when it is
+#       loaded (a constructor in a part no export reaches would be dropped
+#       by the linker), linking the parts.
+#
+# No test compiles a product source again. The runtime (fx/) is the one
+# exception: it stays a single shared library, libzanfx.so, so that every
+# library and the host share one copy of its state.
+
+# zan_parts(NAME SOURCES...): the units of one deliverable, as a static
+# library that is linked into a shared one and so is position-independent.
+function(zan_parts name)
+  add_library(${name} STATIC ${ARGN})
+  set_target_properties(${name} PROPERTIES POSITION_INDEPENDENT_CODE ON)
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/include)
+endfunction()
+
+# zan_deliverable(NAME SOURCES... [PARTS LIB...]): one of the system's shared
+# libraries. The names are part of the protocol (server paths, version table
+# keys), so they carry no "lib" prefix and end in ".dll" although they are
+# ELF objects. A library whose every source is an export (the toolkit) has
+# no parts.
 function(zan_deliverable name)
-  add_library(${name} SHARED ${ARGN})
+  cmake_parse_arguments(ARG "" "" "PARTS" ${ARGN})
+  add_library(${name} SHARED ${ARG_UNPARSED_ARGUMENTS})
   set_target_properties(${name} PROPERTIES PREFIX "" SUFFIX ".dll" OUTPUT_NAME ${name})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/include)
   target_link_options(${name} PRIVATE -Wl,--no-undefined)
+  if(ARG_PARTS)
+    target_link_libraries(${name} PRIVATE ${ARG_PARTS})
+  endif()
 endfunction()
 
 # zan_test_library(NAME SOURCES...): a small .dll built for tests only.

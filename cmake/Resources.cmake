@@ -34,5 +34,6 @@ function(zan_embed_images target list)
     COMMENT "Drawing the images of ${target}"
     VERBATIM)
   target_sources(${target} PRIVATE ${out}/zanres/${name}Images.cpp)
-  target_include_directories(${target} PRIVATE ${out})
+  # Public, so that a library of parts passes the header on to what links it.
+  target_include_directories(${target} PUBLIC ${out})
 endfunction()

@@ -7,7 +7,6 @@
 #include "fx/Codepage.h"
 #include "fx/Files.h"
 #include "fx/ui/Dialog.h"
-#include "host/Automation.h"
 #include "host/Escape.h"
 
 namespace zanpay {
@@ -325,13 +324,5 @@ fx::DialogAnswer AutoScript::OnModalDialog(Dialog& dialog, int)
     apply(line, dialog);
     return fx::DialogAnswer::Acted;
 }
-
-namespace {
-std::unique_ptr<fx::AutomationObserver> loadForHost(Automation& host, const std::string& path, std::string& error)
-{
-    return AutoScript::Load(path, host.Raw(), error);
-}
-[[maybe_unused]] const bool registered = (SetAutoScriptLoader(&loadForHost), true);
-}  // namespace
 
 }  // namespace zanpay

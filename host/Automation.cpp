@@ -2,19 +2,10 @@
 
 #include "fx/Codepage.h"
 #include "fx/ui/Dialog.h"
+#include "host/AutoScript.h"
 #include "host/Escape.h"
 
 namespace zanpay {
-
-namespace {
-AutoScriptLoader& loaderSlot()
-{
-    static AutoScriptLoader loader = nullptr;
-    return loader;
-}
-}  // namespace
-
-void SetAutoScriptLoader(AutoScriptLoader loader) { loaderSlot() = loader; }
 
 Automation::Automation(bool raw, std::FILE* out)
     : m_raw(raw), m_out(out), m_previous(fx::SetAutomationObserver(this))
@@ -25,12 +16,7 @@ Automation::~Automation() { fx::SetAutomationObserver(m_previous); }
 
 bool Automation::LoadScript(const std::string& path, std::string& error)
 {
-    AutoScriptLoader loader = loaderSlot();
-    if (!loader) {
-        error = "--auto is not supported by this build";
-        return false;
-    }
-    auto script = loader(*this, path, error);
+    auto script = AutoScript::Load(path, m_raw, error);
     if (!script)
         return false;
     m_script = std::move(script);

@@ -27,7 +27,8 @@ public:
     Automation(const Automation&) = delete;
     Automation& operator=(const Automation&) = delete;
 
-    // Loads an answer script (--auto FILE) through the registered loader.
+    // Loads an answer script (--auto FILE, host/AutoScript.h), read as UTF-8
+    // unless raw texts were asked for.
     bool LoadScript(const std::string& path, std::string& error);
     // Sets the script consulted first; null removes it.
     void SetScript(std::unique_ptr<fx::AutomationObserver> script);
@@ -51,11 +52,5 @@ private:
     std::unique_ptr<fx::AutomationObserver> m_script;
     fx::AutomationObserver* m_previous;
 };
-
-// The --auto script is read by a loader that registers itself here (one
-// per build); it answers the script's observer or null with `error` set.
-using AutoScriptLoader = std::unique_ptr<fx::AutomationObserver> (*)(Automation& host, const std::string& path,
-                                                                     std::string& error);
-void SetAutoScriptLoader(AutoScriptLoader loader);
 
 }  // namespace zanpay
