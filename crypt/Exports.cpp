@@ -10,7 +10,7 @@
 
 #include "crypt/cipher/CertificateStore.h"
 #include "crypt/cipher/CipherContext.h"
-#include "crypt/cipher/Messages.h"
+#include "crypt/cipher/CipherTexts.h"
 #include "crypt/cipher/PaymentMessage.h"
 #include "crypt/cipher/Toolkit.h"
 #include "crypt/receipt/Receipt.h"

@@ -2,6 +2,8 @@
 
 #include <initializer_list>
 
+#include "net/NetTexts.h"
+
 namespace zannet {
 
 namespace {
@@ -12,20 +14,18 @@ struct CaptionRow {
 };
 
 const CaptionRow kCaptions[] = {
-    {{"ZANcd.dll"}, "신용카드 모듈 다운로드 중..."},
-    {{"ZANocb41.dll"}, "OK Cashbag 모듈 다운로드 중..."},
-    {{"ZANbank.dll", "ZANbank41.dll", "ZANfp.dll", "wcplugin41.dll"}, "계좌이체 모듈 다운로드 중..."},
-    {{"ZANneti.dll"}, "네티머니 모듈 다운로드 중..."},
-    {{"ZANsp.dll"}, "증권계좌 모듈 다운로드 중..."},
-    {{"ZANcrypt32.dll", "ZANcrypto10.dll"}, "보안처리 모듈 다운로드 중..."},
-    {{"KVPvcd.dll"}, "ISP 모듈 다운로드 중..."},
-    {{"ZANmdx41.dll"}, "전자화폐 모듈 다운로드 중..."},
-    {{"ZANhelp.dll"}, "도움말 모듈 다운로드 중..."},
-    {{"ZANhp.dll"}, "핸드폰 모듈 다운로드 중..."},
-    {{"ZANnemo.dll"}, "네모 모듈 다운로드 중..."},
+    {{"ZANcd.dll"}, texts::kCardModuleCaption},
+    {{"ZANocb41.dll"}, texts::kOcbModuleCaption},
+    {{"ZANbank.dll", "ZANbank41.dll", "ZANfp.dll", "wcplugin41.dll"}, texts::kAccountModuleCaption},
+    {{"ZANneti.dll"}, texts::kNetimoneyModuleCaption},
+    {{"ZANsp.dll"}, texts::kSecuritiesModuleCaption},
+    {{"ZANcrypt32.dll", "ZANcrypto10.dll"}, texts::kCipherModuleCaption},
+    {{"KVPvcd.dll"}, texts::kIspModuleCaption},
+    {{"ZANmdx41.dll"}, texts::kMondexModuleCaption},
+    {{"ZANhelp.dll"}, texts::kHelpModuleCaption},
+    {{"ZANhp.dll"}, texts::kPhoneModuleCaption},
+    {{"ZANnemo.dll"}, texts::kNemoModuleCaption},
 };
-
-constexpr const char* kWalletCaption = "잔벨 전자 지갑 모듈 다운로드 중...";
 
 }  // namespace
 
@@ -36,12 +36,12 @@ ProgressCaption CaptionForUrl(const char* url)
     CString ending = segment.Right(3);
     ending.MakeLower();
     if (ending == "cgi" || ending == "jsp")
-        return {segment + " 와 통신중...", false};
+        return {segment + texts::kTalkingWith, false};
     for (const CaptionRow& row : kCaptions)
         for (const char* name : row.names)
             if (segment.Find(name) >= 0)
                 return {row.caption, true};
-    return {kWalletCaption, true};
+    return {texts::kWalletModuleCaption, true};
 }
 
 }  // namespace zannet

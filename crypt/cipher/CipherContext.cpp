@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "crypt/cipher/Messages.h"
+#include "crypt/cipher/CipherTexts.h"
 #include "crypt/cipher/Toolkit.h"
 #include "fx/MessageBox.h"
 

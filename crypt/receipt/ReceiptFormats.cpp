@@ -1,5 +1,7 @@
 #include "crypt/receipt/ReceiptFormats.h"
 
+#include "crypt/receipt/ReceiptFixedTexts.h"
+
 #include <cstring>
 #include <string>
 #include <vector>
@@ -40,9 +42,9 @@ CString WithThousands(const CString& text)
 CString CurrencyWord(const CString& currency)
 {
     if (currency == "WON")
-        return "원";
+        return texts::kWon;
     if (currency == "USD")
-        return "달러";
+        return texts::kDollar;
     return currency;
 }
 
@@ -76,18 +78,9 @@ CString MaskAccountNumber(const CString& number)
 
 CString CardIssuer(const CString& cardCode)
 {
-    static constexpr struct {
-        const char* code;
-        const char* issuer;
-    } kIssuers[] = {
-        {"01", "외환계열"},   {"03", "AMEX카드"},   {"04", "Diners카드"}, {"06", "국민계열"},
-        {"11", "BC카드"},     {"12", "삼성카드"},   {"13", "LG카드"},     {"14", "신한카드"},
-        {"21", "해외비자"},   {"22", "해외마스터"}, {"23", "해외JCB"},    {"24", "해외AMEX"},
-        {"25", "해외Diners"}, {"99", "기타카드"},
-    };
-    for (const auto& entry : kIssuers) {
+    for (const auto& entry : texts::kIssuers) {
         if (cardCode == entry.code)
-            return entry.issuer;
+            return entry.name;
     }
     return {};
 }

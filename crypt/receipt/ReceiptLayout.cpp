@@ -1,6 +1,7 @@
 #include "crypt/receipt/ReceiptLayout.h"
 
 #include "crypt/receipt/ReceiptControls.h"
+#include "crypt/receipt/ReceiptFixedTexts.h"
 
 namespace zan::receipt {
 
@@ -55,27 +56,27 @@ ReceiptPlan PlanReceipt(const ReceiptTexts& t)
             rows.push_back(ocbNumber);
         break;
     case kIspLayout:
-        rows.push_back(retitled(cardKind, "ISP 등록카드:"));
+        rows.push_back(retitled(cardKind, texts::kIspCardTitle));
         rows.push_back(instalment);
         break;
     case kAccountLayout:
-        rows.push_back(retitled(cardKind, "은행 종류 :"));
-        rows.push_back(retitled(cardNumber, "계좌 번호:"));
+        rows.push_back(retitled(cardKind, texts::kBankTitle));
+        rows.push_back(retitled(cardNumber, texts::kAccountNumberTitle));
         plan.accountNotes = true;
         break;
     case kNetimoneyLayout:
         rows.push_back(composite);
-        rows.push_back(retitled(cardNumber, "네티머니 번호:"));
+        rows.push_back(retitled(cardNumber, texts::kNetimoneyNumberTitle));
         break;
     case kOcbPointLayout:
-        rows.push_back(retitled(cardNumber, "카드 번호:"));
+        rows.push_back(retitled(cardNumber, texts::kCardNumberTitle));
         break;
     case kSecuritiesLayout:
-        rows.push_back(retitled(cardNumber, "증권계좌 번호:"));
+        rows.push_back(retitled(cardNumber, texts::kSecuritiesNumberTitle));
         break;
     case kPhoneLayout:
-        rows.push_back(retitled(cardNumber, "핸드폰 번호:"));
-        rows.push_back(retitled({kExpiryLabel, kExpiry, nullptr, t.approval}, "승인번호:"));
+        rows.push_back(retitled(cardNumber, texts::kPhoneNumberTitle));
+        rows.push_back(retitled({kExpiryLabel, kExpiry, nullptr, t.approval}, texts::kApprovalTitle));
         break;
     case kNemoLayout:
         rows.push_back(retitled(cardNumber, "Nemo ID:"));

@@ -1,5 +1,6 @@
 #include "crypt/receipt/ReceiptSamples.h"
 
+#include "crypt/receipt/ReceiptFixedTexts.h"
 #include "zan/Records.h"
 
 namespace zan::receipt {
@@ -8,7 +9,7 @@ namespace {
 
 void Order(PaySession& s, const char* method)
 {
-    s.goodName = "유기농 사과 한 상자";
+    s.goodName = texts::kSampleGoods;
     s.currency = "WON";
     s.requestedPrice = "1234500";
     s.price = s.requestedPrice;
@@ -47,13 +48,13 @@ const ReceiptSample kSamples[] = {
     {"receipt-02-isp.png", "",
      [](PaySession& s) {
          Order(s, "VCard");
-         s.vCardName = "나의 BC카드";
+         s.vCardName = texts::kSampleIspCard;
          s.cardQuota = "06";
      }},
     {"receipt-03-account.png", "",
      [](PaySession& s) {
          Order(s, "Account");
-         s.requestBankCode = "국민은행,04:신한은행,88:우리은행,20";
+         s.requestBankCode = texts::kSampleBankList;
          s.resultBankCode = "88";
          s.accountNumber = "110234567890";
      }},

@@ -3,6 +3,9 @@
 #include "crypt/receipt/ReceiptFormats.h"
 #include "zan/Records.h"
 
+// The method names and the formats of the derived texts are Korean.
+static_assert(sizeof("가") == 3, "this file must be compiled as code page 949");
+
 namespace zan::receipt {
 
 namespace {

@@ -1,5 +1,7 @@
 #include "crypt/wallet/AliasRule.h"
 
+#include "crypt/wallet/WalletTexts.h"
+
 namespace zan::wallet {
 
 AliasProblem CheckAlias(std::string_view alias)
@@ -24,12 +26,11 @@ const char* AliasProblemMessage(AliasProblem problem)
 {
     switch (problem) {
     case AliasProblem::Empty:
-        return "\"대표이름(Alias)\"을 입력하시기 바랍니다.";
+        return texts::kAliasEmpty;
     case AliasProblem::TooLong:
-        return "대표이름(Alias)이 너무 깁니다.\n\n259바이트(한글 129자) 이내로 입력하시기 바랍니다.";
+        return texts::kAliasTooLong;
     case AliasProblem::NotStorable:
-        return "대표이름(Alias)에는 [ ] 기호, ^^, 줄바꿈을 쓸 수 없고\n앞뒤에 공백이나 감싸는 따옴표를 둘 수 없습니다.\n\n"
-               "다른 이름을 입력하시기 바랍니다.";
+        return texts::kAliasNotStorable;
     case AliasProblem::None:
         break;
     }

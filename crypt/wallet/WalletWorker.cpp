@@ -10,6 +10,7 @@
 #include "crypt/wallet/PasswordDialogs.h"
 #include "crypt/wallet/UserInfoFile.h"
 #include "crypt/wallet/WalletLock.h"
+#include "crypt/wallet/WalletTexts.h"
 #include "fx/MessageBox.h"
 #include "zan/Records.h"
 
@@ -17,20 +18,16 @@ namespace zan::wallet {
 
 namespace {
 
-constexpr const char* kWrongPassword = "Wallet Password가 틀립니다.다시 입력하시기 바랍니다.";
-constexpr const char* kRenewPrompt = "님의 새로 사용하실    Wallet Password를 입력하시기 바랍니다.";
-constexpr const char* kAliasTaken =
-    "고객께서 입력하신 대표이름(Alias)으로 저장되어 있는 정보가 있습니다.\n\n겹쳐 쓰시겠습니까?";
-constexpr const char* kSaved = "고객정보 저장이 완료되었습니다.\n\n입력하신 대표이름(Alias) \"%s\"로 \"내정보가져오기\"에서 사용하실 수 있습니다.";
-constexpr const char* kNothingSaved =
-    "저장되어있는 고객의 정보가 없습니다.\n\n먼저 내정보 저장하기를 하시기 바랍니다.";
-constexpr const char* kTooLong = "고객정보를 저장할 수 없습니다.\n\n%s 항목이 너무 깁니다. 줄여서 다시 시도하시기 바랍니다.";
-constexpr const char* kNotWritten = "고객정보를 저장하지 못했습니다.\n\n디스크 공간과 쓰기 권한을 확인하시기 바랍니다.";
+using texts::kAliasTaken;
+using texts::kNothingSaved;
+using texts::kNotWritten;
+using texts::kRenewPrompt;
+using texts::kSaved;
+using texts::kTooLong;
+using texts::kWrongPassword;
 
-// How the buyer fields are named to the person, in field order.
-constexpr std::array<const char*, kBuyerFieldCount> kFieldLabels = {
-    "구매자 이름", "구매자 전화번호", "구매자 이메일", "수취인 이름", "수취인 전화번호", "수취인 우편번호", "수취인 주소",
-};
+static_assert(std::size(texts::kFieldLabels) == kBuyerFieldCount, "a label for every buyer field");
+constexpr const auto& kFieldLabels = texts::kFieldLabels;
 
 std::array<CString*, kBuyerFieldCount> buyerFields(BuyerInfo& buyer)
 {

@@ -13,9 +13,6 @@
 
 namespace zanmain {
 
-// Caption of the box that refuses a method the forced method excludes.
-inline constexpr const char* kForcedMethodCaption = "잔벨 플러그인 128";
-
 enum class GateOutcome {
     Pass,
     Ignored,  // silently: a download runs, or the number names no payment method

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "main/window/MethodTexts.h"
+
 namespace zanmain {
 
 namespace {
@@ -20,27 +22,27 @@ constexpr size_t kPaymentMethodCount = 9;
 
 constexpr std::array<MethodInfo, 11> kMethods = {{
     {method::Card, 1027, kCardCodes, "card", "Card", nullptr,
-     "신용카드", "신용카드 지불", true},
+     texts::kCard.displayName, texts::kCard.tooltip, true},
     {method::Isp, 1028, kIspCodes, "vcard", "VCard", nullptr,
-     "ISP", "ISP(Internet Secure Payment) 지불 - 버추얼 카드", true},
+     texts::kIsp.displayName, texts::kIsp.tooltip, true},
     {method::Account, 1029, kAccountCodes, "account", "Account", nullptr,
-     "은행계좌이체", "계좌이체 지불 - 은행 Internet Banking 이용", false},
+     texts::kAccount.displayName, texts::kAccount.tooltip, false},
     // Netimoney and the securities account both report "ZANcard"; the kind
     // set when their module loads tells them apart.
     {method::Netimoney, 1031, kNetimoneyCodes, "zancard", "ZANcard", "00",
-     "네티머니", "네티머니 지불 - 잔카드 가능", true},
+     texts::kNetimoney.displayName, texts::kNetimoney.tooltip, true},
     {method::OcbPoint, 1034, kOcbPointCodes, "ocbpoint", "OCBPoint", nullptr,
-     "OK캐쉬백", "OK Cashbag 포인트 지불", false},
+     texts::kOcbPoint.displayName, texts::kOcbPoint.tooltip, false},
     {method::Mondex, 1033, kMondexCodes, "mdx", "MDX", nullptr,
-     "몬덱스", "몬덱스 전자화폐(IC Card) 지불", false},
+     texts::kMondex.displayName, texts::kMondex.tooltip, false},
     {method::Securities, 1032, kSecuritiesCodes, "sec", "ZANcard", "40",
-     "증권계좌", "증권계좌 지불", true},
+     texts::kSecurities.displayName, texts::kSecurities.tooltip, true},
     {method::MobilePhone, 1030, kMobilePhoneCodes, "hpp", "HPP", nullptr,
-     "핸드폰", "핸드폰을 이용한 소액 지불 수단", false},
+     texts::kMobilePhone.displayName, texts::kMobilePhone.tooltip, false},
     {method::Nemo, 1035, kNemoCodes, "nemo", "Nemo", nullptr,
-     "네모", "네모 지불", false},
+     texts::kNemo.displayName, texts::kNemo.tooltip, false},
     {method::PointAccumulation, 1038, {}, nullptr, nullptr, nullptr,
-     nullptr, "OK Cashbag 회원께 포인트를 적립해 드립니다.", true},
+     texts::kPointAccumulation.displayName, texts::kPointAccumulation.tooltip, true},
     {method::CipherStep, 0, {}, nullptr, nullptr, nullptr, nullptr, nullptr, true},
 }};
 

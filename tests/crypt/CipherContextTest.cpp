@@ -12,7 +12,7 @@
 #include "TempMachineRoot.h"
 #include "crypt/cipher/CipherContext.h"
 #include "crypt/cipher/KeyText.h"
-#include "crypt/cipher/Messages.h"
+#include "crypt/cipher/CipherTexts.h"
 #include "crypt/cipher/Toolkit.h"
 
 using namespace zan::cipher;

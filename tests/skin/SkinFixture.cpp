@@ -8,6 +8,7 @@
 #include "fx/ui/Application.h"
 #include "skin/DibImage.h"
 #include "skin/SkinButton.h"
+#include "SkinUtf8Texts.h"
 
 namespace skintest {
 
@@ -88,7 +89,7 @@ SkinFixture::SkinFixture()
         {kEdit, fx::ControlKind::Edit, 20, 10, 20, 8, "", 0},
         {kImageLabel, fx::ControlKind::ImageStatic, 20, 20, 10, 8, "10", 0},
     };
-    static const std::string font = fx::Utf8ToCp949("굴림");
+    static const std::string font = fx::Utf8ToCp949(skintest::texts::kGulim);
     m_template = fx::DialogTemplate{kDialog, 0, 0, 60, 60, "", font.c_str(), 9, fx::WS_POPUP | fx::WS_VISIBLE, m_controls};
     m_templates[0] = &m_template;
     m_module = fx::ModuleResources{"skintest.dll", m_blobs, m_templates};

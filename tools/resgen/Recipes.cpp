@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include "ImageUtf8Texts.h"
+
 namespace resgen {
 
 namespace {
@@ -101,7 +103,7 @@ Picture PaymentBackground(int width, int height)
     p.fillRect(QRectF(0, 0, width, band), look::kNavy);
     p.fillRect(QRectF(0, band - 2, width, 2), look::kAccent);
     Brand(p, 12, 6, 14, Qt::white, look::kTitleCyan);
-    Text(p, QRectF(13, band - 16, X(70), 12), QStringLiteral("안전한 온라인 결제"), 10, false, QColor(170, 184, 210),
+    Text(p, QRectF(13, band - 16, X(70), 12), QString::fromUtf8(texts::kSecurePayment), 10, false, QColor(170, 184, 210),
          Qt::AlignLeft | Qt::AlignVCenter);
 
     // Method column: a white card under the nine method buttons.
@@ -112,16 +114,16 @@ Picture PaymentBackground(int width, int height)
     const QRectF host(X(58), Y(32), X(161), Y(170));
     Card(p, host, 6, look::kCard, look::kBorder);
     Shield(p, QRectF(host.center().x() - 14, host.center().y() - 40, 28, 34), look::kAccentSoft, look::kCard);
-    Text(p, QRectF(host.left(), host.center().y() + 2, host.width(), 18), QStringLiteral("결제 준비 중입니다"), 13, true,
+    Text(p, QRectF(host.left(), host.center().y() + 2, host.width(), 18), QString::fromUtf8(texts::kPreparing), 13, true,
          look::kText);
     Text(p, QRectF(host.left(), host.center().y() + 22, host.width(), 16),
-         QStringLiteral("왼쪽에서 지불수단을 선택하세요"), 11, false, look::kMuted);
+         QString::fromUtf8(texts::kChooseMethod), 11, false, look::kMuted);
 
     // Bottom line of buttons, then the banner strip.
     const qreal rule = Y(203.5);
     p.setPen(QPen(look::kBorder, 1));
     p.drawLine(QPointF(X(1), rule + 0.5), QPointF(width - X(1), rule + 0.5));
-    Text(p, QRectF(X(3), Y(206), X(56), Y(13)), QStringLiteral("128비트 암호화 통신"), 10, false, look::kMuted,
+    Text(p, QRectF(X(3), Y(206), X(56), Y(13)), QString::fromUtf8(texts::kEncrypted), 10, false, look::kMuted,
          Qt::AlignLeft | Qt::AlignVCenter);
     Card(p, QRectF(X(1) - 1, Y(222) - 1, X(220) + 2, Y(12) + 2), 3, look::kCard, look::kBorder);
 
@@ -245,7 +247,7 @@ Picture HelpLink(int width, int height)
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     Card(p, QRectF(0, 0, width, height), height / 2.0 - 1, look::kNavy, QColor(110, 190, 200));
-    Text(p, QRectF(0, 0, width, height), QStringLiteral("도움말"), 10, true, look::kTitleCyan);
+    Text(p, QRectF(0, 0, width, height), QString::fromUtf8(texts::kHelp), 10, true, look::kTitleCyan);
     return {image, look::kNavy};
 }
 

@@ -1,5 +1,8 @@
 #pragma once
 // The buyer-facing messages of the cipher piece, exactly as the buyer reads them.
+// Code page 949 at run time: included only by files compiled as code page 949.
+
+static_assert(sizeof("가") == 3, "this file must be compiled as code page 949");
 
 namespace zan::cipher::messages {
 
