@@ -1,6 +1,11 @@
 #pragma once
-// The Escape key pressed on a window, as the person would press it.
+// The keyboard and the mouse on a window, as the person would use them.
 
 class Window;
 
 void PressEscape(Window& window);
+// The pointer comes over the window, or leaves it.
+void MouseEnter(Window& window);
+void MouseLeave(Window& window);
+// The left button pressed and released inside the window.
+void MouseClick(Window& window);
