@@ -10,6 +10,7 @@
 #include "WalletFixture.h"
 #include "WalletLibrary.h"
 #include "crypt/cipher/KeyText.h"
+#include "toolkit/ZANcrypto.h"
 #include "crypt/res/WalletDialogs.h"
 #include "fx/Files.h"
 #include "fx/Profile.h"
@@ -120,6 +121,7 @@ TEST_F(WalletDialogs, AWalletUnderAWeakPasswordOpensAndChangesOnlyToASoundOne)
 {
     std::string owner = fx::WalletOwnerName().str();
     ASSERT_TRUE(fx::CreateDirectories(WalletDirectory().c_str()));
+    ASSERT_EQ(zc_setup(), 1);  // SEED for this test's own encryption
     CString walletKey, line;
     zan::cipher::NewKeyText(walletKey);
     ASSERT_EQ(zan::cipher::EncryptWithKeyText("ab-c12", CString("ZANvel_40") + walletKey, line), 1);
