@@ -7,6 +7,7 @@
 #include <cerrno>
 
 #include "net/DownloadProgress.h"
+#include "net/Limits.h"
 #include "net/Transport.h"
 
 namespace zannet {
@@ -121,6 +122,20 @@ struct Transfer {
         return true;
     }
 
+    // Between the network's turns, data or not: the window keeps drawing and
+    // an abort request ends the transfer at once, not at the next chunk.
+    bool wait()
+    {
+        if (!progress)
+            return true;
+        progress->PumpMessages();
+        if (progress->Running())
+            return true;
+        aborted = true;
+        progress->Close();
+        return false;
+    }
+
     static size_t onData(char* bytes, size_t size, size_t count, void* self)
     {
         auto* transfer = static_cast<Transfer*>(self);
@@ -148,6 +163,7 @@ bool HttpDownloader::Download(const char* url, const char* localFile, DownloadPr
         if (rc == CURLE_OK)
             rc = curl_easy_setopt(curl.get(), option, value);
     };
+    set(CURLOPT_CONNECTTIMEOUT_MS, CurrentLimits().downloadConnectMs);
     set(CURLOPT_USERAGENT, "My Session");
     set(CURLOPT_HTTPHEADER, headers.get());
     set(CURLOPT_HTTPGET, 1L);
@@ -157,7 +173,7 @@ bool HttpDownloader::Download(const char* url, const char* localFile, DownloadPr
     set(CURLOPT_WRITEFUNCTION, &Transfer::onData);
     set(CURLOPT_WRITEDATA, &transfer);
     if (rc == CURLE_OK)
-        rc = curl_easy_perform(curl.get());
+        rc = PerformTransfer(curl.get(), errorText, [&] { return transfer.wait(); });
     // An empty body never reaches the data callback.
     if (rc == CURLE_OK && !transfer.started)
         transfer.start();

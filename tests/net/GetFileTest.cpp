@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -19,6 +20,9 @@ using zantest::TestServer;
 
 namespace {
 
+// The user's own staging folder below the temporary directory.
+std::string stagingName() { return "/ZANvel-" + std::to_string(::geteuid()); }
+
 std::string downloadFailure(int code)
 {
     return "필요한 화일을 다운로드하는 도중 에러가 발생하였습니다.[" + std::to_string(code) +
@@ -27,7 +31,7 @@ std::string downloadFailure(int code)
 
 class GetFileTest : public ::testing::Test {
 protected:
-    GetFileTest() : tmp(net.Root().path() + "/tmp"), staging(tmp + "/ZANvel")
+    GetFileTest() : tmp(net.Root().path() + "/tmp"), staging(tmp + stagingName())
     {
         std::filesystem::create_directories(tmp);
     }
@@ -247,7 +251,7 @@ TEST_F(GetFileTest, ModuleIsPlacedWhereverTheStagingFolderLies)
         EXPECT_TRUE(boxes.boxes.empty()) << where;
         for (const auto& entry : std::filesystem::directory_iterator(net.Root().system32()))
             EXPECT_EQ(entry.path().filename().string().find("ZANneti.dll."), std::string::npos) << entry.path();
-        for (const auto& entry : std::filesystem::directory_iterator(where + "/ZANvel"))
+        for (const auto& entry : std::filesystem::directory_iterator(where + stagingName()))
             ADD_FAILURE() << "left behind: " << entry.path();
     }
     if (!otherTmp.empty())
