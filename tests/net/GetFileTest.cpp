@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "NetTestSupport.h"
 #include "TestServer.h"
@@ -165,6 +166,51 @@ TEST_F(GetFileTest, StagingNeverFollowsALinkLeftThere)
     EXPECT_EQ(boxTexts(), std::vector<std::string>{downloadFailure(20005)});
 }
 
+// The folder of the old shared name, whoever made it, is no concern of ours;
+// one under our own name that is not ours is refused.
+TEST_F(GetFileTest, StagingFolderIsTheUsersOwn)
+{
+    const std::string elsewhere = net.Root().path() + "/elsewhere";
+    std::filesystem::create_directories(elsewhere);
+    auto foreignFolder = [](const std::string& path) {
+        std::filesystem::create_directories(path);
+        ::chmod(path.c_str(), 0755);
+        return ::chown(path.c_str(), 65534, 65534) == 0;  // only the super-user can give it away
+    };
+    struct Case {
+        const char* name;
+        std::function<bool()> make;  // false: cannot be made here
+        bool installs;
+    };
+    const Case cases[] = {
+        {"shared name taken by a link", [&] {
+             std::filesystem::create_directory_symlink(elsewhere, tmp + "/ZANvel");
+             return true;
+         }, true},
+        {"shared name owned by another user", [&] { return foreignFolder(tmp + "/ZANvel"); }, true},
+        {"own name taken by a link", [&] {
+             std::filesystem::create_directory_symlink(elsewhere, staging);
+             return true;
+         }, false},
+        {"own name owned by another user", [&] { return foreignFolder(staging); }, false},
+    };
+    server.Serve("/files/00.cert", Reply::Ok("cert"));
+    for (const Case& c : cases) {
+        std::filesystem::remove_all(tmp);
+        std::filesystem::create_directories(tmp);
+        std::filesystem::remove(net.Root().windows() + "/00.cert");
+        boxes.boxes.clear();
+        if (!c.make())
+            continue;
+        EXPECT_EQ(net.GetFile(server.Url("/files/00.cert"), net.Root().windows() + "/00.cert"), c.installs ? 1 : 0)
+            << c.name;
+        EXPECT_EQ(Exists(net.Root().windows() + "/00.cert"), c.installs) << c.name;
+        EXPECT_EQ(boxTexts(), c.installs ? std::vector<std::string>{} : std::vector<std::string>{downloadFailure(20005)})
+            << c.name;
+        EXPECT_TRUE(std::filesystem::is_empty(elsewhere)) << c.name;
+    }
+}
+
 TEST_F(GetFileTest, BodyWithoutLengthEndsAtTheClose)
 {
     Reply open = Reply::Ok("certificate without length");
@@ -197,6 +243,10 @@ TEST_F(GetFileTest, FailedUnpackingLeavesTheInstalledFileAlone)
         {"damaged data", zantest::CorruptGzip(nettest::BinaryBytes(40000)),
          "UNCOMPRESS FAILED.\n[_gzread_ in gz_uncomress function]"},
         {"stream cut short", gz.substr(0, gz.size() - 100), "UNCOMPRESS FAILED.\n[_gzclose_ in gz_uncomress function]"},
+        // A proxy's or captive portal's page answered with 200 is no gzip.
+        {"page instead of the file", "<html><head><title>Log in</title></head><body>Wi-Fi</body></html>",
+         "UNCOMPRESS FAILED.\n[_gzread_ in gz_uncomress function]"},
+        {"empty body", "", "UNCOMPRESS FAILED.\n[_gzread_ in gz_uncomress function]"},
     };
     for (const Case& c : cases) {
         boxes.boxes.clear();
