@@ -112,11 +112,8 @@ struct Transfer {
             progress->SetProgress(done, percent);
             if (done == total)
                 progress->Close();
-            if (!progress->Running()) {
-                aborted = true;
-                progress->Close();
+            if (abortRequested())
                 return false;
-            }
             progress->PumpMessages();
         }
         return true;
@@ -129,11 +126,17 @@ struct Transfer {
         if (!progress)
             return true;
         progress->PumpMessages();
+        return !abortRequested();
+    }
+
+    // True (and the window closed) once someone asked the window to stop.
+    bool abortRequested()
+    {
         if (progress->Running())
-            return true;
+            return false;
         aborted = true;
         progress->Close();
-        return false;
+        return true;
     }
 
     static size_t onData(char* bytes, size_t size, size_t count, void* self)
