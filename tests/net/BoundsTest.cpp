@@ -106,7 +106,9 @@ TEST_F(BoundsTest, SilentServerEndsTheTransferTrickleDoesNot)
             SCOPED_TRACE(std::string(wayName) + ", " + f.name);
             boxes.boxes.clear();
             TestServer server;
-            const std::string body = way == Way::Cgi ? cgiBody : way == Way::PlainFile ? "plain certificate" : packedModule;
+            const std::string body = way == Way::Cgi         ? cgiBody
+                                     : way == Way::PlainFile ? "plain certificate, 32 bytes long"
+                                                             : packedModule;
             Reply reply = Reply::Ok(body);
             reply.silence = f.silence;
             reply.silentAfter = way == Way::Cgi ? 150 : body.size() / 2;
