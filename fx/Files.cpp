@@ -98,21 +98,40 @@ std::optional<std::string> ReadFile(const char* path)
     return out;
 }
 
-bool WriteFileAtomically(const char* path, std::string_view bytes)
+namespace {
+// Writes `bytes` beside `path` and renames the copy over it. `exact` gives the
+// copy exactly `mode`; otherwise `mode` is only the creation mode.
+bool writeStagedThenReplace(const char* path, std::string_view bytes, mode_t mode, bool exact)
 {
     std::string staged = stagingName(path);
-    struct stat st;
-    mode_t mode = (::stat(path, &st) == 0) ? (st.st_mode & 07777) : 0666;
     {
-        Fd fd(::open(staged.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode | S_IWUSR));
+        // With exact permissions the copy is always a new file: a leftover of
+        // an earlier crash must not lend it its mode or its readers.
+        if (exact)
+            ::unlink(staged.c_str());
+        Fd fd(::open(staged.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | (exact ? O_EXCL : O_TRUNC), mode));
         if (fd.get() < 0)
             return false;
-        if (!writeAll(fd.get(), bytes.data(), bytes.size()) || ::fsync(fd.get()) != 0 || !fd.close()) {
+        if ((exact && ::fchmod(fd.get(), mode) != 0) || !writeAll(fd.get(), bytes.data(), bytes.size()) ||
+            ::fsync(fd.get()) != 0 || !fd.close()) {
             ::unlink(staged.c_str());
             return false;
         }
     }
     return ReplaceFile(staged.c_str(), path);
+}
+}  // namespace
+
+bool WriteFileAtomically(const char* path, std::string_view bytes)
+{
+    struct stat st;
+    mode_t mode = (::stat(path, &st) == 0) ? (st.st_mode & 07777) : 0666;
+    return writeStagedThenReplace(path, bytes, mode | S_IWUSR, false);
+}
+
+bool WriteFileAtomically(const char* path, std::string_view bytes, unsigned permissions)
+{
+    return writeStagedThenReplace(path, bytes, mode_t(permissions & 07777), true);
 }
 
 bool ReplaceFile(const char* staged, const char* path)

@@ -19,6 +19,10 @@ FX_API bool CopyFile(const char* from, const char* to, bool failIfExists);
 FX_API bool MakeWritable(const char* path);      // clears the read-only state
 FX_API std::optional<std::string> ReadFile(const char* path);
 FX_API bool WriteFileAtomically(const char* path, std::string_view bytes);
+// The same, but the file written has exactly `permissions` (e.g. 0600),
+// whatever the old file's or the process's default: for files that must
+// never be readable by others, not even for a moment.
+FX_API bool WriteFileAtomically(const char* path, std::string_view bytes, unsigned permissions);
 // Replaces `path` by `staged` (a file in the same folder) in one step.
 FX_API bool ReplaceFile(const char* staged, const char* path);
 

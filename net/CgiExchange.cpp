@@ -103,8 +103,10 @@ CString ExchangeCgi(const char* url, const char* data, int timeoutMs)
         rc = curl_easy_setopt(curl.get(), CURLOPT_WRITEFUNCTION, collect);
     if (rc == CURLE_OK)
         rc = curl_easy_setopt(curl.get(), CURLOPT_WRITEDATA, &reply);
+    // Nothing is pumped while the exchange runs; a server that stops
+    // answering ends it after the stall limit like any transfer error.
     if (rc == CURLE_OK)
-        rc = curl_easy_perform(curl.get());
+        rc = PerformTransfer(curl.get(), errorText);
 
     CString text;
     if (rc != CURLE_OK) {

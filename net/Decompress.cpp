@@ -11,6 +11,7 @@
 
 #include "fx/Files.h"
 #include "fx/MessageBox.h"
+#include "net/Limits.h"
 
 namespace zannet {
 
@@ -89,15 +90,29 @@ bool fail(const char* message)
     return false;
 }
 
+constexpr const char* kReadFailed = "UNCOMPRESS FAILED.\n[_gzread_ in gz_uncomress function]";
+
 bool copyStream(gzFile_s* in, PartFile& out)
 {
+    // zlib hands input that is not gzip through as it is. A packed file
+    // always is gzip: anything else (an error page some proxy answered with
+    // 200, an empty body) is no module and must not be installed as one.
+    if (gzdirect(in))
+        return fail(kReadFailed);
+    const uint64_t limit = CurrentLimits().unpackedBytes;
+    uint64_t unpacked = 0;
     std::vector<char> buffer(kBufferSize);
     for (;;) {
         int count = gzread(in, buffer.data(), kBufferSize);
         if (count < 0)
-            return fail("UNCOMPRESS FAILED.\n[_gzread_ in gz_uncomress function]");
+            return fail(kReadFailed);
         if (count == 0)
             return true;
+        // A few kilobytes can unpack to gigabytes: past the limit the file
+        // is refused before the piece that crosses it is written.
+        unpacked += uint64_t(count);
+        if (unpacked > limit)
+            return fail(kReadFailed);
         if (out.Write(buffer.data(), size_t(count)) != size_t(count))
             return fail("UNCOMPRESS FAILED.\n[_fwrite_ in gz_uncomress function]");
     }

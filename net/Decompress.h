@@ -10,6 +10,8 @@ namespace zannet {
 // written beside its final name, flushed to disk and renamed into place when
 // every step succeeded, so an existing file there is only replaced by a
 // complete one.
+// Only gzip is unpacked, to at most CurrentLimits().unpackedBytes: other
+// content, or more than that, fails as a failed read and leaves no plain file.
 // Once unpacking started, the packed file is deleted whatever the outcome.
 // A failing step shows its "UNCOMPRESS FAILED." message and answers false.
 bool UncompressFile(const CString& path);

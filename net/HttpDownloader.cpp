@@ -7,6 +7,7 @@
 #include <cerrno>
 
 #include "net/DownloadProgress.h"
+#include "net/Limits.h"
 #include "net/Transport.h"
 
 namespace zannet {
@@ -111,13 +112,30 @@ struct Transfer {
             progress->SetProgress(done, percent);
             if (done == total)
                 progress->Close();
-            if (!progress->Running()) {
-                aborted = true;
-                progress->Close();
+            if (abortRequested())
                 return false;
-            }
             progress->PumpMessages();
         }
+        return true;
+    }
+
+    // Between the network's turns, data or not: the window keeps drawing and
+    // an abort request ends the transfer at once, not at the next chunk.
+    bool wait()
+    {
+        if (!progress)
+            return true;
+        progress->PumpMessages();
+        return !abortRequested();
+    }
+
+    // True (and the window closed) once someone asked the window to stop.
+    bool abortRequested()
+    {
+        if (progress->Running())
+            return false;
+        aborted = true;
+        progress->Close();
         return true;
     }
 
@@ -148,6 +166,7 @@ bool HttpDownloader::Download(const char* url, const char* localFile, DownloadPr
         if (rc == CURLE_OK)
             rc = curl_easy_setopt(curl.get(), option, value);
     };
+    set(CURLOPT_CONNECTTIMEOUT_MS, CurrentLimits().downloadConnectMs);
     set(CURLOPT_USERAGENT, "My Session");
     set(CURLOPT_HTTPHEADER, headers.get());
     set(CURLOPT_HTTPGET, 1L);
@@ -157,7 +176,7 @@ bool HttpDownloader::Download(const char* url, const char* localFile, DownloadPr
     set(CURLOPT_WRITEFUNCTION, &Transfer::onData);
     set(CURLOPT_WRITEDATA, &transfer);
     if (rc == CURLE_OK)
-        rc = curl_easy_perform(curl.get());
+        rc = PerformTransfer(curl.get(), errorText, [&] { return transfer.wait(); });
     // An empty body never reaches the data callback.
     if (rc == CURLE_OK && !transfer.started)
         transfer.start();

@@ -21,7 +21,10 @@ public:
     static constexpr int64_t kUnknownTotal = 100000000;
 
     // True when the whole body is in `localFile`. A transfer that ends before
-    // the announced length fails (kTransferFailed).
+    // the announced length fails (kTransferFailed), and so does one whose
+    // connect is not answered or whose server falls silent within the bounds
+    // of CurrentLimits(). With a progress window the caller's messages are
+    // let through all along, and an abort request ends the transfer at once.
     bool Download(const char* url, const char* localFile, DownloadProgress* progress);
     int ErrorCode() const { return m_errorCode; }
     // libcurl's text for a failed transfer; never shown, kept for diagnosis.

@@ -4,6 +4,7 @@
 
 #include <curl/curl.h>
 
+#include <functional>
 #include <memory>
 
 #include "fx/CString.h"
@@ -33,6 +34,17 @@ bool AppendHeader(CurlList& list, const char* line);
 // - libcurl's error text lands in `errorText` (CURL_ERROR_SIZE bytes).
 // Answers the first failing setting's code, or CURLE_OK.
 CURLcode ConfigureTransport(CURL* curl, const char* url, char* errorText);
+
+// Runs the transfer `curl` is set up for until it ends, and answers its code.
+// No transfer waits without end: one that moves no byte (of the request, the
+// answer's head or its body) for the stall limit of CurrentLimits() ends with
+// CURLE_OPERATION_TIMEDOUT, its text in `errorText` saying so. A transfer that
+// keeps moving is never cut, however slow.
+// `whileWaiting` (may be empty) is called between the network's turns, at
+// least every few tens of milliseconds also while nothing arrives, so that a
+// caller can let its window messages through; when it answers false the
+// transfer ends at once with CURLE_ABORTED_BY_CALLBACK.
+CURLcode PerformTransfer(CURL* curl, char* errorText, const std::function<bool()>& whileWaiting = {});
 
 // The text that stands for a failed transfer: libcurl's own detail when it
 // gave one, else the generic text of the code.

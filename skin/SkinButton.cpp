@@ -69,7 +69,10 @@ bool SkinButton::Attach(int id, Window* parent)
 
     const unsigned style = GetStyle();
     m_default = (style & fx::BS_TYPEMASK) == fx::BS_DEFPUSHBUTTON;
-    m_checkBox = (style & fx::BS_CHECKBOX) != 0 || Kind() == fx::ControlKind::CheckBox;
+    // The button type is a number in the low bits, not a set of flags: an
+    // owner-drawn push button (0xB) shares bits with the check box (0x2).
+    const unsigned type = style & fx::BS_TYPEMASK;
+    m_checkBox = type == fx::BS_CHECKBOX || type == fx::BS_AUTOCHECKBOX || Kind() == fx::ControlKind::CheckBox;
     if (m_checkBox)
         target->setCheckable(true);
     target->setMouseTracking(true);

@@ -44,8 +44,9 @@ public:
     ~SkinButton() override;
 
     // Takes over button `id` of `parent`. Its template style decides the rest:
-    // the default-push type makes it the default button, the check-box bit
-    // (value 2, or a check-box control) makes it a check box.
+    // the default-push type makes it the default button, the check-box types
+    // (check box or automatic check box, or a check-box control) make it a
+    // check box. Any other type, owner-drawn included, is a push button.
     bool Attach(int id, Window* parent);
 
     // Bitmaps of the current library; an id of 0 leaves that image out.

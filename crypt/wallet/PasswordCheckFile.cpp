@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <string>
 
+#include "crypt/wallet/WalletPlace.h"
 #include "fx/Files.h"
 
 namespace zan::wallet {
@@ -29,7 +30,7 @@ CreateResult CreatePasswordCheckFile(const CString& path, const CString& line)
     // Written in full beside the target, then linked into place: link() fails
     // instead of replacing when the name already exists.
     std::string staged = std::string(path.c_str()) + ".new." + std::to_string(::getpid());
-    if (!fx::WriteFileAtomically(staged.c_str(), line.view()))
+    if (!fx::WriteFileAtomically(staged.c_str(), line.view(), kWalletFileMode))
         return CreateResult::Failed;
     int rc = ::link(staged.c_str(), path.c_str());
     int error = errno;
@@ -41,7 +42,7 @@ CreateResult CreatePasswordCheckFile(const CString& path, const CString& line)
 
 bool ReplacePasswordCheckFile(const CString& path, const CString& line)
 {
-    return fx::WriteFileAtomically(path.c_str(), line.view());
+    return fx::WriteFileAtomically(path.c_str(), line.view(), WalletFileMode(path));
 }
 
 }  // namespace zan::wallet

@@ -2,9 +2,7 @@
 
 #include <utility>
 
-#include "crypt/cipher/KeyText.h"
 #include "crypt/res/WalletDialogs.h"
-#include "crypt/wallet/PasswordCheckFile.h"
 #include "crypt/wallet/PasswordRule.h"
 #include "crypt/wallet/PromptSplit.h"
 #include "zan/Records.h"
@@ -12,8 +10,8 @@
 namespace zan::wallet {
 
 namespace {
-constexpr const char* kUnusablePassword =
-    "Wallet Password를 정확히 입력하시기 바랍니다.\n\n(Wallet Password에는 영문자와 숫자만 사용하시기 바랍니다.)";
+constexpr const char* kNotAKeyText =
+    "Wallet Password를 정확히 입력하시기 바랍니다.\n\n(Wallet Password에는 영문자, 숫자, \"+\", \"/\"만 사용하실 수 있습니다.)";
 }  // namespace
 
 PasswordSetDialog::PasswordSetDialog(PaySession& session, CString prompt)
@@ -46,15 +44,14 @@ void PasswordSetDialog::OnOK()
         Refuse("Wallet Password를 정확히 입력하시기 바랍니다.\n\n(Wallet Password는 영숫자 조합해서 4~20 자리 입니다.)",
                fx::MB_OK | fx::MB_ICONSTOP, res::IDC_PASSWORD);
         return;
+    case NewPasswordVerdict::NotAKeyText:
+        // The password is itself the key text that locks the wallet key text:
+        // a byte the key does not take would leave the wallet under a weaker
+        // key than the person chose.
+        Refuse(kNotAKeyText, fx::MB_OK | fx::MB_ICONSTOP, res::IDC_PASSWORD);
+        return;
     case NewPasswordVerdict::Accepted:
         break;
-    }
-    // The password is itself the key text that locks the wallet key text; one
-    // the cipher cannot read as a key would fail later without a word.
-    CString probe;
-    if (!cipher::EncryptWithKeyText(password, kPasswordMarker, probe) || probe.IsEmpty()) {
-        Refuse(kUnusablePassword, fx::MB_OK | fx::MB_ICONSTOP, res::IDC_PASSWORD);
-        return;
     }
     m_session.walletPassword = password;
     EndDialog(fx::IDOK);

@@ -1,5 +1,7 @@
 #include "crypt/wallet/PasswordRule.h"
 
+#include <algorithm>
+
 namespace zan::wallet {
 
 namespace {
@@ -30,6 +32,14 @@ bool PasswordRuleHolds(std::string_view password)
     return digit && letter;
 }
 
+bool ReadsInFullAsKeyText(std::string_view password)
+{
+    auto keyByte = [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/';
+    };
+    return std::all_of(password.begin(), password.end(), keyByte);
+}
+
 NewPasswordVerdict CheckNewPassword(std::string_view password, std::string_view confirmation)
 {
     auto lengthOk = [](std::string_view s) { return s.size() >= kMinLength && s.size() <= kMaxLength; };
@@ -37,6 +47,8 @@ NewPasswordVerdict CheckNewPassword(std::string_view password, std::string_view 
         return NewPasswordVerdict::LengthOrMismatch;
     if (!PasswordRuleHolds(password) || !PasswordRuleHolds(confirmation))
         return NewPasswordVerdict::RuleBroken;
+    if (!ReadsInFullAsKeyText(password))
+        return NewPasswordVerdict::NotAKeyText;
     return NewPasswordVerdict::Accepted;
 }
 

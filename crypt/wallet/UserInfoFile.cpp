@@ -1,11 +1,13 @@
 #include "crypt/wallet/UserInfoFile.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <charconv>
 #include <string>
 
 #include "crypt/wallet/AliasRule.h"
+#include "crypt/wallet/WalletPlace.h"
 #include "fx/Files.h"
 #include "fx/Profile.h"
 
@@ -103,7 +105,8 @@ bool UserInfoFile::SaveDetails(const CString& alias, const BuyerValues& storedVa
     auto current = fx::ReadFile(m_path.c_str());
     if (!current && fx::FileExists(m_path.c_str()))
         return false;  // there but unreadable: never start it over empty
-    if (!fx::WriteFileAtomically(staged.c_str(), current ? *current : std::string()))
+    // The copy is made with the wallet's own mode; the writes below keep it.
+    if (!fx::WriteFileAtomically(staged.c_str(), current ? *current : std::string(), WalletFileMode(m_path)))
         return false;
     const char* path = staged.c_str();
     bool ok = true;
@@ -115,6 +118,8 @@ bool UserInfoFile::SaveDetails(const CString& alias, const BuyerValues& storedVa
              fx::WritePrivateProfileString(kList, "count", index.c_str(), path);
     }
     ok = ok && fx::WritePrivateProfileString(kList, "current", alias, path);
+    // A profile write adds the owner's write permission; put back a narrower mode.
+    ok = ok && ::chmod(path, WalletFileMode(m_path)) == 0;
     if (!ok) {
         ::unlink(path);
         return false;

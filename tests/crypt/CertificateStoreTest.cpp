@@ -4,10 +4,12 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "CryptLibrary.h"
 #include "TestServer.h"
+#include "fx/Files.h"
 
 namespace zantest {
 namespace {
@@ -245,6 +247,39 @@ TEST_F(SpecialModeTest, Failures)
     }
     EXPECT_FALSE(fs::exists(root.path() + "/evil"));
     EXPECT_FALSE(fs::exists(root.windows() + "/evil"));
+}
+
+// The demo server's own keys, as server/make-demo-keys lays them out and a
+// plain file server serves them: special mode fetches the packed private key
+// and merchant key, and what it encrypts opens under the merchant key.
+TEST_F(CertificateStoreTest, SpecialModeWithTheDemoServersKeys)
+{
+    const std::string demo = root.path() + "/demo-server";
+    const std::string command = std::string("'") + ZAN_SOURCE_DIR + "/server/make-demo-keys' '" + demo +
+                                "' demo001 >/dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    for (const char* folder : {"cert", "special"})
+        for (const auto& file : fs::directory_iterator(demo + "/" + folder))
+            http.Serve(std::string("/demo/") + folder + "/" + file.path().filename().string(),
+                       Reply::Ok(*fx::ReadFile(file.path().c_str())));
+
+    auto s = Session("00=1");
+    s->pluginUrl = http.Url("/demo/").c_str();
+    s->acceptMethod = "Card:SPECIAL";
+    s->mid = "demo001";
+    s->encrypted = "cardno=4000123412341234&price=1000";
+    ASSERT_EQ(LoadDLL(*s), 1);
+    EXPECT_EQ(FromBase64(s->sessionKey.view()), "SRC=PI&AG=RC4:");
+    auto sealed = FromBase64(s->encrypted.view());
+    ASSERT_TRUE(sealed);
+    const auto merchantKey = fx::ReadFile((demo + "/keys/demo001.merchant").c_str());
+    ASSERT_TRUE(merchantKey);
+    ASSERT_EQ(merchantKey->size(), 16u);
+    EXPECT_EQ(Rc4(*merchantKey, *sealed), "cardno=4000123412341234&price=1000");
+    EXPECT_EQ(Fetches("/demo/special/PI2.priv.gz"), 1u);
+    EXPECT_EQ(Fetches("/demo/special/demo001.gz"), 1u);
+    EXPECT_EQ(*fx::ReadFile((CertDirectory() + "/Special/PI2.priv").c_str()), *fx::ReadFile((demo + "/keys/PI2.priv").c_str()))
+        << "installed unpacked";
 }
 
 TEST_F(SpecialModeTest, KeyUnderAnotherPassPhrase)

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "NetTestSupport.h"
 #include "TestServer.h"
@@ -19,6 +21,9 @@ using zantest::TestServer;
 
 namespace {
 
+// The user's own staging folder below the temporary directory.
+std::string stagingName() { return "/ZANvel-" + std::to_string(::geteuid()); }
+
 std::string downloadFailure(int code)
 {
     return "필요한 화일을 다운로드하는 도중 에러가 발생하였습니다.[" + std::to_string(code) +
@@ -27,7 +32,7 @@ std::string downloadFailure(int code)
 
 class GetFileTest : public ::testing::Test {
 protected:
-    GetFileTest() : tmp(net.Root().path() + "/tmp"), staging(tmp + "/ZANvel")
+    GetFileTest() : tmp(net.Root().path() + "/tmp"), staging(tmp + stagingName())
     {
         std::filesystem::create_directories(tmp);
     }
@@ -161,6 +166,51 @@ TEST_F(GetFileTest, StagingNeverFollowsALinkLeftThere)
     EXPECT_EQ(boxTexts(), std::vector<std::string>{downloadFailure(20005)});
 }
 
+// The folder of the old shared name, whoever made it, is no concern of ours;
+// one under our own name that is not ours is refused.
+TEST_F(GetFileTest, StagingFolderIsTheUsersOwn)
+{
+    const std::string elsewhere = net.Root().path() + "/elsewhere";
+    std::filesystem::create_directories(elsewhere);
+    auto foreignFolder = [](const std::string& path) {
+        std::filesystem::create_directories(path);
+        ::chmod(path.c_str(), 0755);
+        return ::chown(path.c_str(), 65534, 65534) == 0;  // only the super-user can give it away
+    };
+    struct Case {
+        const char* name;
+        std::function<bool()> make;  // false: cannot be made here
+        bool installs;
+    };
+    const Case cases[] = {
+        {"shared name taken by a link", [&] {
+             std::filesystem::create_directory_symlink(elsewhere, tmp + "/ZANvel");
+             return true;
+         }, true},
+        {"shared name owned by another user", [&] { return foreignFolder(tmp + "/ZANvel"); }, true},
+        {"own name taken by a link", [&] {
+             std::filesystem::create_directory_symlink(elsewhere, staging);
+             return true;
+         }, false},
+        {"own name owned by another user", [&] { return foreignFolder(staging); }, false},
+    };
+    server.Serve("/files/00.cert", Reply::Ok("cert"));
+    for (const Case& c : cases) {
+        std::filesystem::remove_all(tmp);
+        std::filesystem::create_directories(tmp);
+        std::filesystem::remove(net.Root().windows() + "/00.cert");
+        boxes.boxes.clear();
+        if (!c.make())
+            continue;
+        EXPECT_EQ(net.GetFile(server.Url("/files/00.cert"), net.Root().windows() + "/00.cert"), c.installs ? 1 : 0)
+            << c.name;
+        EXPECT_EQ(Exists(net.Root().windows() + "/00.cert"), c.installs) << c.name;
+        EXPECT_EQ(boxTexts(), c.installs ? std::vector<std::string>{} : std::vector<std::string>{downloadFailure(20005)})
+            << c.name;
+        EXPECT_TRUE(std::filesystem::is_empty(elsewhere)) << c.name;
+    }
+}
+
 TEST_F(GetFileTest, BodyWithoutLengthEndsAtTheClose)
 {
     Reply open = Reply::Ok("certificate without length");
@@ -193,6 +243,10 @@ TEST_F(GetFileTest, FailedUnpackingLeavesTheInstalledFileAlone)
         {"damaged data", zantest::CorruptGzip(nettest::BinaryBytes(40000)),
          "UNCOMPRESS FAILED.\n[_gzread_ in gz_uncomress function]"},
         {"stream cut short", gz.substr(0, gz.size() - 100), "UNCOMPRESS FAILED.\n[_gzclose_ in gz_uncomress function]"},
+        // A proxy's or captive portal's page answered with 200 is no gzip.
+        {"page instead of the file", "<html><head><title>Log in</title></head><body>Wi-Fi</body></html>",
+         "UNCOMPRESS FAILED.\n[_gzread_ in gz_uncomress function]"},
+        {"empty body", "", "UNCOMPRESS FAILED.\n[_gzread_ in gz_uncomress function]"},
     };
     for (const Case& c : cases) {
         boxes.boxes.clear();
@@ -247,7 +301,7 @@ TEST_F(GetFileTest, ModuleIsPlacedWhereverTheStagingFolderLies)
         EXPECT_TRUE(boxes.boxes.empty()) << where;
         for (const auto& entry : std::filesystem::directory_iterator(net.Root().system32()))
             EXPECT_EQ(entry.path().filename().string().find("ZANneti.dll."), std::string::npos) << entry.path();
-        for (const auto& entry : std::filesystem::directory_iterator(where + "/ZANvel"))
+        for (const auto& entry : std::filesystem::directory_iterator(where + stagingName()))
             ADD_FAILURE() << "left behind: " << entry.path();
     }
     if (!otherTmp.empty())

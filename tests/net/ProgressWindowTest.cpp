@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <utility>
 
 #include "NetTestSupport.h"
@@ -40,11 +41,27 @@ public:
             progressCaption = progress->GetDlgItemText(1011).str();
             if (abort)
                 fx::PostMessage(progress, 2025);
+            if (abortWhen) {
+                watched = progress;
+                SetTimer(kWatchTimer, 20);
+            }
+            return 0;
+        }
+        if (message == fx::WM_TIMER && wParam == kWatchTimer) {
+            ++ticks;
+            if (abortWhen()) {
+                KillTimer(kWatchTimer);
+                fx::PostMessage(watched, 2025);
+            }
             return 0;
         }
         return Dialog::WindowProc(message, wParam, lParam);
     }
-    bool abort = false;
+    static constexpr unsigned kWatchTimer = 7;
+    bool abort = false;                 // asks the progress window to stop as soon as it is told of it
+    std::function<bool()> abortWhen;    // ... or on its own timer, once this answers true
+    Window* watched = nullptr;
+    int ticks = 0;
     int notices = 0;
     uintptr_t noticeCode = 0;
     Rect progressRect;
@@ -107,6 +124,36 @@ TEST_F(ProgressWindowTest, AbortRequestFailsTheCallWithCodeZero)
     EXPECT_EQ(boxes.boxes[0].text,
               "필요한 화일을 다운로드하는 도중 에러가 발생하였습니다.[0]\n\n다시 시도하기 바랍니다.");
     EXPECT_EQ(Window::LiveCount(), windowsBefore);
+}
+
+// While the server says nothing the caller's messages keep flowing, so its
+// timer runs and the abort request it posts ends the download at once: the
+// shipped library's 30-second stall limit is never reached, nor the server's
+// hold of 15 seconds.
+TEST_F(ProgressWindowTest, AbortDuringSilenceEndsTheDownloadAtOnce)
+{
+    for (auto silence : {Reply::Silence::BeforeHead, Reply::Silence::InBody}) {
+        SCOPED_TRACE(silence == Reply::Silence::BeforeHead ? "before the head" : "in the body");
+        boxes.boxes.clear();
+        TestServer silent;
+        Reply reply = Reply::Ok(zantest::Gzip(nettest::BinaryBytes(100000)));
+        reply.silence = silence;
+        reply.silentAfter = 1000;
+        silent.Serve("/files/ZANhp.dll.gz", reply);
+        ParentFrame watcher;
+        ASSERT_TRUE(watcher.Create());
+        watcher.abortWhen = [&] { return !silent.Silences().empty(); };
+        const int windowsBefore = Window::LiveCount();
+
+        EXPECT_EQ(net.GetFile(silent.Url("/files/ZANhp.dll"), sys("ZANhp.dll"), &watcher, nullptr), 0);
+        EXPECT_GT(watcher.ticks, 0);
+        EXPECT_EQ(silent.SettledSilences(), std::vector{TestServer::SilenceEnd::ClientHungUp});
+        EXPECT_FALSE(nettest::Exists(sys("ZANhp.dll")));
+        ASSERT_EQ(boxes.boxes.size(), 1u);
+        EXPECT_EQ(boxes.boxes[0].text,
+                  "필요한 화일을 다운로드하는 도중 에러가 발생하였습니다.[0]\n\n다시 시도하기 바랍니다.");
+        EXPECT_EQ(Window::LiveCount(), windowsBefore);
+    }
 }
 
 // The window itself, made from ZANnet's own resources as GetFile makes it.

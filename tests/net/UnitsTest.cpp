@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "NetTestSupport.h"
 #include "TestServer.h"
@@ -71,19 +73,61 @@ TEST(Staging, FileNamePartAndToolkitUrl)
     EXPECT_EQ(zannet::ToolkitUrl("ZANbank41.dll").str(), "ZANcrypto10.dll.gz");
 }
 
+TEST(Staging, EachUserHasAFolderOfTheirOwn)
+{
+    zantest::TempMachineRoot root;
+    zantest::ScopedEnv tmpdir("TMPDIR", root.path());
+    EXPECT_EQ(zannet::StagingFolder().str(), root.path() + "/ZANvel-" + std::to_string(::geteuid()));
+    EXPECT_EQ(zannet::StagingFolderFor(1000).str(), root.path() + "/ZANvel-1000");
+}
+
 TEST(Staging, FolderIsPrivateAndRefusedWhenNotOurs)
 {
     zantest::TempMachineRoot root;
-    const std::string folder = root.path() + "/ZANvel";
+    const std::string folder = root.path() + "/ZANvel-" + std::to_string(::geteuid());
+    auto mode = [&](const std::string& path) {
+        struct stat st {};
+        ::lstat(path.c_str(), &st);
+        return st.st_mode & 07777;
+    };
     EXPECT_TRUE(zannet::PrepareStagingFolder(folder.c_str()));
+    EXPECT_EQ(mode(folder), 0700u);
     EXPECT_TRUE(zannet::PrepareStagingFolder(folder.c_str()));  // an existing one is fine
-    struct stat st;
-    ASSERT_EQ(::stat(folder.c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 077, 0u);
+    // A folder of ours that others could enter is closed to them again.
+    ::chmod(folder.c_str(), 0777);
+    EXPECT_TRUE(zannet::PrepareStagingFolder(folder.c_str()));
+    EXPECT_EQ(mode(folder), 0700u);
 
-    const std::string link = root.path() + "/linked";
-    std::filesystem::create_directory_symlink(folder, link);
-    EXPECT_FALSE(zannet::PrepareStagingFolder(link.c_str()));
+    struct Case {
+        const char* name;
+        std::function<std::string()> make;  // answers the path, empty when it cannot be made here
+    };
+    const Case refused[] = {
+        {"a link to a folder of ours", [&] {
+             std::filesystem::create_directory_symlink(folder, root.path() + "/linked");
+             return root.path() + "/linked";
+         }},
+        {"a file", [&] {
+             WriteAll(root.path() + "/file", "x");
+             return root.path() + "/file";
+         }},
+        {"a folder of another user", [&]() -> std::string {
+             const std::string theirs = root.path() + "/theirs";
+             std::filesystem::create_directory(theirs);
+             ::chmod(theirs.c_str(), 0755);
+             // Only the super-user can give a folder away.
+             return ::chown(theirs.c_str(), 65534, 65534) == 0 ? theirs : std::string();
+         }},
+    };
+    for (const Case& c : refused) {
+        const std::string path = c.make();
+        if (path.empty())
+            continue;
+        EXPECT_FALSE(zannet::PrepareStagingFolder(path.c_str())) << c.name;
+        if (std::filesystem::is_directory(std::filesystem::symlink_status(path))) {
+            EXPECT_EQ(mode(path), 0755u) << c.name << ": left as it was";
+        }
+    }
 }
 
 TEST(ProgressCaption, ProgramsModulesAndTheRest)

@@ -12,7 +12,7 @@
 
 #include <gtest/gtest.h>
 
-#include "EscapeKey.h"
+#include "PersonInput.h"
 #include "UiObserver.h"
 #include "crypt/receipt/Receipt.h"
 #include "crypt/receipt/ReceiptControls.h"
@@ -22,6 +22,7 @@
 #include "fx/Resources.h"
 #include "fx/ui/Application.h"
 #include "fx/ui/Dialog.h"
+#include "skin/SkinButton.h"
 #include "zan/Records.h"
 #include "zanres/CryptImages.h"
 
@@ -114,6 +115,51 @@ TEST_F(ReceiptDialogTest, OkConfirmsCancelAndEscapeWithdraw)
         EXPECT_TRUE(endedByAnswer) << c.name << " did not end the receipt";
     }
     EXPECT_EQ(Window::LiveCount(), 0) << "every receipt window is gone once it has answered";
+}
+
+// OK and Cancel are owner-drawn push buttons: the image under the mouse, and
+// up again once clicked (a check box would stay down after its click).
+TEST_F(ReceiptDialogTest, ButtonsShowHoverAndComeUpAfterAClick)
+{
+    for (int clicked : {ids::kOk, ids::kCancel}) {
+        SCOPED_TRACE(clicked);
+        struct Seen {
+            skin::SkinButton::Shown atRest, hovered, left, afterClick;
+            bool checkBox;
+            int check;
+        };
+        std::map<int, Seen> seenOf;
+        session->payMethod = "Card";
+        int result = Run([&](Dialog& dialog) {
+            for (int id : {ids::kOk, ids::kCancel}) {
+                auto* button = dynamic_cast<skin::SkinButton*>(dialog.GetDlgItem(id));
+                ASSERT_NE(button, nullptr) << id;
+                Seen& seen = seenOf[id];
+                seen.checkBox = button->IsCheckBox();
+                seen.atRest = button->ShownImage();
+                MouseEnter(*button);
+                seen.hovered = button->ShownImage();
+                MouseLeave(*button);
+                seen.left = button->ShownImage();
+            }
+            auto* button = dynamic_cast<skin::SkinButton*>(dialog.GetDlgItem(clicked));
+            MouseClick(*button);
+            MouseLeave(*button);
+            seenOf[clicked].afterClick = button->ShownImage();
+            seenOf[clicked].check = button->GetCheck();
+        });
+        EXPECT_EQ(result, clicked == ids::kOk ? 1 : 0);
+        EXPECT_TRUE(endedByAnswer);
+        using Shown = skin::SkinButton::Shown;
+        for (int id : {ids::kOk, ids::kCancel}) {
+            EXPECT_FALSE(seenOf[id].checkBox) << id;
+            EXPECT_EQ(seenOf[id].atRest, Shown::Out) << id;
+            EXPECT_EQ(seenOf[id].hovered, Shown::In) << id;
+            EXPECT_EQ(seenOf[id].left, Shown::Out) << id;
+        }
+        EXPECT_EQ(seenOf[clicked].afterClick, Shown::Out) << "released after the click";
+        EXPECT_EQ(seenOf[clicked].check, 0);
+    }
 }
 
 TEST_F(ReceiptDialogTest, ShownTextsPerLayout)

@@ -11,7 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "SkinFixture.h"
+#include "fx/Resources.h"
 #include "fx/Codepage.h"
 #include "skin/SkinButton.h"
 
@@ -77,6 +80,63 @@ TEST(SkinButton, AttachTakesDefaultAndCheckBoxFromTheStyle)
     SkinButton missing;
     EXPECT_FALSE(missing.Attach(4242, dialog.get()));
     EXPECT_FALSE(missing.Attach(kPush, nullptr));
+}
+
+// The button type is a number under the type mask: only the two check-box
+// types (and a check-box control) make a check box. Owner-drawn buttons share
+// bits with the check box and are push buttons all the same.
+TEST(SkinButton, OnlyTheCheckBoxTypesMakeACheckBox)
+{
+    SkinFixture fixture;
+    struct Case {
+        int id;
+        fx::ControlKind kind;
+        unsigned style;
+        bool checkBox;
+        const char* what;
+    };
+    using fx::ControlKind;
+    const Case cases[] = {
+        {2001, ControlKind::PushButton, fx::BS_OWNERDRAW, false, "owner-drawn"},
+        {2002, ControlKind::PushButton, fx::WS_TABSTOP | fx::BS_OWNERDRAW, false, "owner-drawn, tab stop"},
+        {2003, ControlKind::PushButton, 0x7, false, "group box type"},
+        {2004, ControlKind::PushButton, 0xA, false, "push box type"},
+        {2005, ControlKind::PushButton, 0x4, false, "radio button type"},
+        {2006, ControlKind::PushButton, fx::BS_CHECKBOX, true, "check box"},
+        {2007, ControlKind::PushButton, fx::BS_AUTOCHECKBOX, true, "automatic check box"},
+        {2008, ControlKind::PushButton, fx::BS_AUTOCHECKBOX | fx::BS_PUSHLIKE, true, "push-like check box"},
+        {2009, ControlKind::CheckBox, fx::BS_OWNERDRAW, true, "owner-drawn check-box control"},
+    };
+    std::vector<fx::ControlTemplate> rows;
+    for (const Case& c : cases)
+        rows.push_back({c.id, c.kind, 1, 1, 10, 8, "", c.style});
+    const std::string font = fx::Utf8ToCp949("굴림");
+    const fx::DialogTemplate types{kDialog + 1, 0, 0, 60, 60, "", font.c_str(), 9, fx::WS_POPUP, rows};
+    const fx::DialogTemplate* dialogs[] = {&types};
+    const fx::ModuleResources module{"skintest-types.dll", fixture.Module().blobs, dialogs};
+    fx::ModuleGuard guard(module);
+    skin::SkinDialog dialog(kDialog + 1);
+    ASSERT_TRUE(dialog.Create());
+    for (const Case& c : cases) {
+        SkinButton button;
+        ASSERT_TRUE(button.Attach(c.id, &dialog)) << c.what;
+        EXPECT_EQ(button.IsCheckBox(), c.checkBox) << c.what;
+        EXPECT_FALSE(button.IsDefault()) << c.what;
+    }
+
+    // An owner-drawn push button: the in image under the mouse, and up again
+    // after a click.
+    SkinButton ownerDrawn;
+    ASSERT_TRUE(ownerDrawn.Attach(2001, &dialog));
+    ASSERT_EQ(ownerDrawn.SetImages(kRedIn, kKey, kBlueOut, kKey), skin::kOk);
+    Send(ownerDrawn, QEvent::Enter);
+    EXPECT_EQ(ownerDrawn.ShownImage(), Shown::In);
+    Mouse(ownerDrawn, QEvent::MouseButtonPress);
+    Mouse(ownerDrawn, QEvent::MouseButtonRelease);
+    Send(ownerDrawn, QEvent::Leave);
+    EXPECT_EQ(ownerDrawn.ShownImage(), Shown::Out);
+    EXPECT_FALSE(Widget(ownerDrawn)->isDown());
+    EXPECT_FALSE(Widget(ownerDrawn)->isChecked());
 }
 
 TEST(SkinButton, SetImagesAnswers)

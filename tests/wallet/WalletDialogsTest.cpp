@@ -9,6 +9,8 @@
 #include "TempMachineRoot.h"
 #include "WalletFixture.h"
 #include "WalletLibrary.h"
+#include "crypt/cipher/KeyText.h"
+#include "toolkit/ZANcrypto.h"
 #include "crypt/res/WalletDialogs.h"
 #include "fx/Files.h"
 #include "fx/Profile.h"
@@ -22,6 +24,9 @@ namespace {
 
 const char* kLengthMessage = "Wallet Password를 정확히 입력하시기 바랍니다.\n\nPassword는 4 ~ 20자리입니다.";
 const char* kRuleMessage = "Wallet Password를 정확히 입력하시기 바랍니다.\n\n(Wallet Password는 영숫자 조합해서 4~20 자리 입니다.)";
+const char* kKeyTextMessage =
+    "Wallet Password를 정확히 입력하시기 바랍니다.\n\n(Wallet Password에는 영문자, 숫자, \"+\", \"/\"만 사용하실 수 있습니다.)";
+const char* kWrongPassword = "Wallet Password가 틀립니다.다시 입력하시기 바랍니다.";
 
 class WalletDialogs : public WalletLibraryTest {
 protected:
@@ -75,8 +80,12 @@ TEST_F(WalletDialogs, PasswordSetRefusesWithItsMessagesAndKeepsTheFields)
         {"kqxz", "kqxz", kRuleMessage},
         {"a12345", "a12345", kRuleMessage},
         {"aaaaa1", "aaaaa1", kRuleMessage},
-        // Allowed by the rule, yet no key: the wallet could not be locked with it.
-        {"kq7z!", "kq7z!", "Wallet Password를 정확히 입력하시기 바랍니다.\n\n(Wallet Password에는 영문자와 숫자만 사용하시기 바랍니다.)"},
+        // Allowed by the rule, yet the key would not be the whole password:
+        // "-" ends the key text (here before any key byte), "!" gives none.
+        {"kq7z!", "kq7z!", kKeyTextMessage},
+        {"ab-c12", "ab-c12", kKeyTextMessage},
+        {"-9z8y7", "-9z8y7", kKeyTextMessage},
+        {"kq7z 9w", "kq7z 9w", kKeyTextMessage},
     };
     P person;
     std::vector<std::string> keptPassword;
@@ -97,11 +106,57 @@ TEST_F(WalletDialogs, PasswordSetRefusesWithItsMessagesAndKeepsTheFields)
     EXPECT_EQ(person.Boxes(), expected);
     EXPECT_EQ(person.BoxStyles()[0], fx::MB_OK);
     EXPECT_EQ(person.BoxStyles()[3], fx::MB_OK | fx::MB_ICONSTOP);
+    EXPECT_EQ(person.BoxStyles()[6], fx::MB_OK | fx::MB_ICONSTOP);
     // A refused entry stays in the fields.
-    EXPECT_EQ(keptPassword, (std::vector<std::string>{"kq7z!", "kq7z!"}));
+    EXPECT_EQ(keptPassword, (std::vector<std::string>{"kq7z 9w", "kq7z 9w"}));
     // The wallet was made with the accepted password before the alias was asked.
     EXPECT_EQ(session->walletPassword, CString("a1b2c3d4e5f6g7h8i9j0"));
     EXPECT_TRUE(fx::FileExists((WalletDirectory() + "/" + fx::WalletOwnerName().c_str() + ".rnd").c_str()));
+}
+
+// A wallet locked before new passwords were checked against the key text:
+// its check file still decides, so it opens as it did, and a change of its
+// password takes only a password that keys in full.
+TEST_F(WalletDialogs, AWalletUnderAWeakPasswordOpensAndChangesOnlyToASoundOne)
+{
+    std::string owner = fx::WalletOwnerName().str();
+    ASSERT_TRUE(fx::CreateDirectories(WalletDirectory().c_str()));
+    ASSERT_EQ(zc_setup(), 1);  // SEED for this test's own encryption
+    CString walletKey, line;
+    zan::cipher::NewKeyText(walletKey);
+    ASSERT_EQ(zan::cipher::EncryptWithKeyText("ab-c12", CString("ZANvel_40") + walletKey, line), 1);
+    ASSERT_FALSE(line.IsEmpty());
+    ASSERT_TRUE(fx::WriteFileAtomically((WalletDirectory() + "/" + owner + ".rnd").c_str(), line.view()));
+
+    P person;
+    person.OnDialog(IDD_PASSWORD_ENTRY, P::Type({{IDC_PASSWORD, "ab-c12"}}, IDC_CHANGE))
+        .OnDialog(IDD_PASSWORD_SET, SetPassword("ab-c12", "ab-c12"))
+        .OnBox()
+        .OnDialog(IDD_PASSWORD_SET, SetPassword("-9z8y7", "-9z8y7"))
+        .OnBox()
+        .OnDialog(IDD_PASSWORD_SET, SetPassword("m4ple9", "m4ple9"))
+        .OnDialog(IDD_ALIAS_INPUT, P::Type({{IDC_ALIAS, "Home"}}, IDC_OK))
+        .OnBox();
+    buyer.buyerName = "kept";
+    ASSERT_EQ(Run(kSave), 1);
+    EXPECT_TRUE(person.Problems().empty());
+    EXPECT_EQ(person.Boxes()[0], kKeyTextMessage);
+    EXPECT_EQ(person.Boxes()[1], kKeyTextMessage);
+    EXPECT_EQ(session->walletKeyText, walletKey) << "the wallet key text stays";
+
+    // Now only the new password opens it; "-" (the all-zero key) no longer does.
+    NewPayment();
+    P again;
+    again.OnDialog(IDD_PASSWORD_ENTRY, P::Type({{IDC_PASSWORD, "-"}}, IDC_OK))
+        .OnBox()
+        .OnDialog(IDD_PASSWORD_ENTRY, P::Type({{IDC_PASSWORD, "ab-c12"}}, IDC_OK))
+        .OnBox()
+        .OnDialog(IDD_PASSWORD_ENTRY, P::Type({{IDC_PASSWORD, "m4ple9"}}, IDC_OK))
+        .OnDialog(IDD_ALIAS_CHOICE, P::Choose("Home", IDC_OK));
+    EXPECT_EQ(Run(kLoad), 1);
+    EXPECT_TRUE(again.Problems().empty());
+    EXPECT_EQ(again.Boxes(), (std::vector<std::string>{kWrongPassword, kWrongPassword}));
+    EXPECT_EQ(buyer.buyerName, CString("kept"));
 }
 
 TEST_F(WalletDialogs, AliasInputRefusesWhatTheFileCannotHold)

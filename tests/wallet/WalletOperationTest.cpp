@@ -3,6 +3,9 @@
 // automation seam.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -309,4 +312,91 @@ TEST_F(Wallet, FailureTable)
             }
         }
     }
+}
+
+namespace {
+// The process's file-creation mask for one test, put back afterwards.
+class ScopedUmask {
+public:
+    explicit ScopedUmask(mode_t mask) : m_previous(::umask(mask)) {}
+    ~ScopedUmask() { ::umask(m_previous); }
+    ScopedUmask(const ScopedUmask&) = delete;
+    ScopedUmask& operator=(const ScopedUmask&) = delete;
+
+private:
+    mode_t m_previous;
+};
+
+unsigned ModeOf(const std::string& path)
+{
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? unsigned(st.st_mode & 07777) : 01000;  // 01000: missing
+}
+}  // namespace
+
+// No other local user may read or list the wallet: not with a process mask
+// that would let them, not after the owner's own chmod, not after a save.
+TEST_F(Wallet, FolderAndFilesStayTheOwnersAlone)
+{
+    ScopedUmask everyone(0);  // files made with the process's default would be 0666
+    auto modes = [&] {
+        return std::vector<unsigned>{ModeOf(WalletDirectory()), ModeOf(CheckFile()), ModeOf(UserInfo())};
+    };
+    const std::vector<unsigned> ownerOnly{0700, 0600, 0600};
+    // A save in a new payment; `taken`: the alias exists and is overwritten.
+    auto saveAs = [&](const char* alias, bool taken, std::function<void(P&)> unlock) {
+        NewPayment();
+        FillBuyer();
+        P person;
+        unlock(person);
+        person.OnDialog(IDD_ALIAS_INPUT, P::Type({{IDC_ALIAS, alias}}, IDC_OK));
+        if (taken)
+            person.OnBox(fx::IDYES);
+        person.OnBox();
+        EXPECT_EQ(Run(kSave), 1);
+        ExpectClean(person);
+    };
+    auto enter = [](const char* password, int click) {
+        return [=](P& p) { p.OnDialog(IDD_PASSWORD_ENTRY, P::Type({{IDC_PASSWORD, password}}, click)); };
+    };
+
+    CreateWalletWithHome();
+    EXPECT_EQ(modes(), ownerOnly) << "first save";
+
+    // The owner's own chmod 600 (here after a wider one) is kept by saves and
+    // by a change of password.
+    ASSERT_EQ(::chmod(UserInfo().c_str(), 0600), 0);
+    saveAs("회사", false, enter("kq7z", IDC_OK));
+    EXPECT_EQ(modes(), ownerOnly) << "save over a chmod 600 file";
+    saveAs("본가", false, [&](P& p) {
+        enter("kq7z", IDC_CHANGE)(p);
+        p.OnDialog(IDD_PASSWORD_SET, P::Type({{IDC_PASSWORD, "m4ple9"}, {IDC_CONFIRMATION, "m4ple9"}}, IDC_OK));
+    });
+    EXPECT_EQ(modes(), ownerOnly) << "password changed";
+
+    // A wallet an older version left readable by all: the folder is narrowed
+    // when the wallet is opened, each file when the wallet writes it.
+    ASSERT_EQ(::chmod(WalletDirectory().c_str(), 0755), 0);
+    ASSERT_EQ(::chmod(CheckFile().c_str(), 0644), 0);
+    ASSERT_EQ(::chmod(UserInfo().c_str(), 0644), 0);
+    saveAs("회사", true, enter("m4ple9", IDC_OK));
+    EXPECT_EQ(modes(), (std::vector<unsigned>{0700, 0644, 0600})) << "the check file was not written";
+    saveAs("회사", true, [&](P& p) {
+        enter("m4ple9", IDC_CHANGE)(p);
+        p.OnDialog(IDD_PASSWORD_SET, P::Type({{IDC_PASSWORD, "kq7z"}, {IDC_CONFIRMATION, "kq7z"}}, IDC_OK));
+    });
+    EXPECT_EQ(modes(), ownerOnly);
+
+    // A save never widens what the owner narrowed further.
+    ASSERT_EQ(::chmod(UserInfo().c_str(), 0400), 0);
+    saveAs("회사", true, enter("kq7z", IDC_OK));
+    EXPECT_EQ(ModeOf(UserInfo()), 0400u);
+    EXPECT_EQ(List("current"), "회사");
+
+    // Nothing but the wallet's own files is left in the folder.
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(WalletDirectory()))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{fx::WalletOwnerName().str() + ".rnd", "userinfo.edf"}));
 }

@@ -21,6 +21,8 @@
 #include <filesystem>
 #include <fstream>
 #include <chrono>
+#include <condition_variable>
+#include <ostream>
 #include <map>
 #include <mutex>
 #include <set>
@@ -106,6 +108,7 @@ public:
         }
         return true;
     }
+    int Fd() const { return m_fd; }
     // Makes the close a reset (RST) instead of an orderly end.
     void ResetOnClose()
     {
@@ -202,11 +205,15 @@ struct TestServer::Impl {
     std::vector<Request> requests;
     std::set<int> liveFds;
     std::vector<std::thread> workers;
+    std::vector<SilenceEnd> silences;
+    mutable std::condition_variable silenceEnded;
     std::atomic<bool> stopping{false};
 
     void acceptLoop();
     void serve(int fd);
     bool answer(Connection& conn, const Request& req);
+    bool sendBody(Connection& conn, std::string_view body, const Reply& reply);
+    void keepSilent(Connection& conn, int holdMs);
     void record(Request req)
     {
         std::lock_guard g(lock);
@@ -314,6 +321,10 @@ bool TestServer::Impl::answer(Connection& conn, const Request& req)
         }
         reply = handler ? handler(req) : Reply::Status(404, "not found");
     }
+    if (reply.silence == Reply::Silence::BeforeHead) {
+        keepSilent(conn, reply.silenceHoldMs);
+        return false;
+    }
     bool closeAfter = !reply.announceLength || reply.cutAfter.has_value();
     if (auto c = req.Header("Connection"); c && lower(*c) == "close")
         closeAfter = true;
@@ -335,6 +346,20 @@ bool TestServer::Impl::answer(Connection& conn, const Request& req)
         body = {};
     if (reply.cutAfter)
         body = body.substr(0, std::min(*reply.cutAfter, body.size()));
+    if (reply.silence == Reply::Silence::InBody) {
+        if (sendBody(conn, body.substr(0, std::min(reply.silentAfter, body.size())), reply))
+            keepSilent(conn, reply.silenceHoldMs);
+        return false;
+    }
+    if (!sendBody(conn, body, reply))
+        return false;
+    if (reply.cutAfter && reply.resetAtCut)
+        conn.ResetOnClose();
+    return !closeAfter;
+}
+
+bool TestServer::Impl::sendBody(Connection& conn, std::string_view body, const Reply& reply)
+{
     size_t piece = reply.paceBytes ? reply.paceBytes : std::max<size_t>(body.size(), 1);
     for (size_t at = 0; at < body.size(); at += piece) {
         if (reply.paceDelayMs > 0) {
@@ -345,9 +370,50 @@ bool TestServer::Impl::answer(Connection& conn, const Request& req)
         if (!conn.Write(body.substr(at, piece)))
             return false;
     }
-    if (reply.cutAfter && reply.resetAtCut)
-        conn.ResetOnClose();
-    return !closeAfter;
+    return true;
+}
+
+// Says nothing until the client hangs up, the hold runs out or the server
+// stops, and records which came first.
+void TestServer::Impl::keepSilent(Connection& conn, int holdMs)
+{
+    size_t index;
+    {
+        std::lock_guard g(lock);
+        silences.push_back(SilenceEnd::Ongoing);
+        index = silences.size() - 1;
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(holdMs);
+    SilenceEnd end = SilenceEnd::HoldRanOut;
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0)
+            break;
+        // Short waits, so that a stopping server is noticed soon.
+        pollfd p{conn.Fd(), POLLIN | POLLRDHUP, 0};
+        int r = ::poll(&p, 1, int(std::min<long long>(left.count(), 100)));
+        if (stopping) {
+            end = SilenceEnd::ServerStopped;
+            break;
+        }
+        if (r <= 0)
+            continue;
+        if (p.revents & (POLLHUP | POLLERR | POLLRDHUP)) {
+            end = SilenceEnd::ClientHungUp;
+            break;
+        }
+        // Whatever the client still sends is read away; the end of its data
+        // or an error is its hanging up.
+        char discard[4096];
+        ssize_t n = ::recv(conn.Fd(), discard, sizeof discard, MSG_DONTWAIT);
+        if (n == 0 || (n < 0 && errno != EAGAIN && errno != EINTR)) {
+            end = SilenceEnd::ClientHungUp;
+            break;
+        }
+    }
+    std::lock_guard g(lock);
+    silences[index] = end;
+    silenceEnded.notify_all();
 }
 
 TestServer::TestServer(Mode mode) : m_impl(std::make_unique<Impl>())
@@ -447,6 +513,112 @@ void TestServer::ClearRequests()
     std::lock_guard g(m_impl->lock);
     m_impl->requests.clear();
 }
+
+std::vector<TestServer::SilenceEnd> TestServer::Silences() const
+{
+    std::lock_guard g(m_impl->lock);
+    return m_impl->silences;
+}
+
+std::vector<TestServer::SilenceEnd> TestServer::SettledSilences() const
+{
+    std::unique_lock g(m_impl->lock);
+    m_impl->silenceEnded.wait(g, [this] {
+        return std::find(m_impl->silences.begin(), m_impl->silences.end(), SilenceEnd::Ongoing) ==
+               m_impl->silences.end();
+    });
+    return m_impl->silences;
+}
+
+std::ostream& operator<<(std::ostream& out, TestServer::SilenceEnd end)
+{
+    switch (end) {
+    case TestServer::SilenceEnd::Ongoing: return out << "ongoing";
+    case TestServer::SilenceEnd::ClientHungUp: return out << "client hung up";
+    case TestServer::SilenceEnd::HoldRanOut: return out << "hold ran out";
+    case TestServer::SilenceEnd::ServerStopped: return out << "server stopped";
+    }
+    return out;
+}
+
+struct UnansweredPort::Impl {
+    int listenFd = -1;
+    int wake[2] = {-1, -1};
+    std::vector<int> fillers;
+    std::set<uint16_t> fillerPorts;
+    std::atomic<int> lateConnects{0};
+    uint16_t port = 0;
+    std::thread opener;
+
+    void openLater(int openAfterMs)
+    {
+        pollfd stop{wake[0], POLLIN, 0};
+        if (::poll(&stop, 1, openAfterMs) != 0)
+            return;
+        pollfd fds[2] = {{listenFd, POLLIN, 0}, {wake[0], POLLIN, 0}};
+        while (::poll(fds, 2, -1) >= 0 || errno == EINTR) {
+            if (fds[1].revents)
+                return;
+            if (!(fds[0].revents & POLLIN))
+                continue;
+            sockaddr_in peer{};
+            socklen_t len = sizeof peer;
+            int fd = ::accept4(listenFd, reinterpret_cast<sockaddr*>(&peer), &len, SOCK_CLOEXEC);
+            if (fd < 0)
+                continue;
+            if (!fillerPorts.count(ntohs(peer.sin_port)))
+                ++lateConnects;
+            ::close(fd);
+        }
+    }
+};
+
+UnansweredPort::UnansweredPort(int openAfterMs) : m_impl(std::make_unique<Impl>())
+{
+    Impl& d = *m_impl;
+    d.listenFd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof addr;
+    // A queue of one connection, taken at once by connections of our own.
+    if (d.listenFd < 0 || ::bind(d.listenFd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
+        ::listen(d.listenFd, 0) != 0 || ::getsockname(d.listenFd, reinterpret_cast<sockaddr*>(&addr), &len) != 0 ||
+        ::pipe2(d.wake, O_CLOEXEC) != 0)
+        throw std::runtime_error("unanswered port: cannot listen on 127.0.0.1");
+    d.port = ntohs(addr.sin_port);
+    for (int i = 0; i < 3; ++i) {
+        int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        if (fd < 0)
+            throw std::runtime_error("unanswered port: cannot fill the queue");
+        ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);  // in progress or done, both fill
+        sockaddr_in local{};
+        socklen_t localLen = sizeof local;
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&local), &localLen);
+        d.fillerPorts.insert(ntohs(local.sin_port));
+        d.fillers.push_back(fd);
+    }
+    d.opener = std::thread([&d, openAfterMs] { d.openLater(openAfterMs); });
+}
+
+UnansweredPort::~UnansweredPort()
+{
+    Impl& d = *m_impl;
+    [[maybe_unused]] ssize_t w = ::write(d.wake[1], "x", 1);
+    d.opener.join();
+    for (int fd : d.fillers)
+        ::close(fd);
+    ::close(d.listenFd);
+    ::close(d.wake[0]);
+    ::close(d.wake[1]);
+}
+
+std::string UnansweredPort::Url(std::string_view path) const
+{
+    return "http://127.0.0.1:" + std::to_string(m_impl->port) + std::string(path);
+}
+
+int UnansweredPort::LateConnects() const { return m_impl->lateConnects; }
 
 std::string Gzip(std::string_view plain)
 {

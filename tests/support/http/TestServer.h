@@ -23,6 +23,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <iosfwd>
 #include <memory>
 #include <optional>
 #include <string>
@@ -44,6 +45,13 @@ struct Reply {
     bool resetAtCut = false;                    // at the cut, reset the connection instead of closing it
     size_t paceBytes = 0;                       // send the body in pieces of this size ...
     int paceDelayMs = 0;                        // ... the server pausing this long before each piece
+    // Silence: at the point below the server stops sending and holds the
+    // connection open without a word, until the client hangs up or the hold
+    // runs out; then it closes. TestServer::Silences() tells how each ended.
+    enum class Silence { None, BeforeHead, InBody };
+    Silence silence = Silence::None;
+    size_t silentAfter = 0;                     // InBody: body bytes sent before falling silent
+    int silenceHoldMs = 15000;
 
     static Reply Ok(std::string body);
     static Reply Status(int status, std::string body = {});
@@ -81,11 +89,42 @@ public:
     std::vector<Request> Requests() const;
     void ClearRequests();
 
+    // How each silence the server kept (see Reply::silence) ended, in the
+    // order they began; one still being kept is Ongoing.
+    enum class SilenceEnd { Ongoing, ClientHungUp, HoldRanOut, ServerStopped };
+    std::vector<SilenceEnd> Silences() const;
+    // The same, once none is Ongoing any more (at the latest when the holds
+    // have run out): the server's side of a hang-up may lag the client's.
+    std::vector<SilenceEnd> SettledSilences() const;
+
     struct Impl;
 
 private:
     std::unique_ptr<Impl> m_impl;
     uint16_t m_port = 0;
+};
+
+std::ostream& operator<<(std::ostream& out, TestServer::SilenceEnd end);
+
+// A port on 127.0.0.1 that answers no connect: its listen queue is kept
+// full, so the kernel drops every SYN and a client's connect waits on its own
+// time-out. After `openAfterMs` the queue is drained and every connection is
+// accepted and closed at once, so a client still trying by then gets through:
+// LateConnects() counts those.
+class UnansweredPort {
+public:
+    explicit UnansweredPort(int openAfterMs = 3000);
+    ~UnansweredPort();
+    UnansweredPort(const UnansweredPort&) = delete;
+    UnansweredPort& operator=(const UnansweredPort&) = delete;
+
+    std::string Url(std::string_view path) const;
+    int LateConnects() const;
+
+    struct Impl;
+
+private:
+    std::unique_ptr<Impl> m_impl;
 };
 
 // gzip-format bytes of `plain`, as the payment server stores packed files.
