@@ -3,14 +3,15 @@
 #include <cstring>
 
 #include "fx/MessageBox.h"
+#include "net/NetTexts.h"
 #include "net/Transport.h"
 
 namespace zannet {
 
 namespace {
 
-constexpr const char* kStatusCaption = "Status 에러";
-constexpr const char* kNetworkCaption = "통신 에러";
+constexpr const char* kStatusCaption = texts::kStatusErrorCaption;
+constexpr const char* kNetworkCaption = texts::kNetworkErrorCaption;
 
 size_t collect(char* bytes, size_t size, size_t count, void* self)
 {

@@ -22,6 +22,10 @@ inline constexpr char kWalletModuleCaption[] = "잔벨 전자 지갑 모듈 다�
 // Follows the name of the CGI or JSP page being asked.
 inline constexpr char kTalkingWith[] = " 와 통신중...";
 
+// Captions of the boxes that report a failed CGI exchange.
+inline constexpr char kStatusErrorCaption[] = "Status 에러";
+inline constexpr char kNetworkErrorCaption[] = "통신 에러";
+
 inline constexpr char kDownloadFailed[] =
     "필요한 화일을 다운로드하는 도중 에러가 발생하였습니다.[%d]\n\n다시 시도하기 바랍니다.";
 

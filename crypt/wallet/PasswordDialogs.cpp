@@ -5,14 +5,10 @@
 #include "crypt/res/WalletDialogs.h"
 #include "crypt/wallet/PasswordRule.h"
 #include "crypt/wallet/PromptSplit.h"
+#include "crypt/wallet/WalletTexts.h"
 #include "zan/Records.h"
 
 namespace zan::wallet {
-
-namespace {
-constexpr const char* kNotAKeyText =
-    "Wallet Password를 정확히 입력하시기 바랍니다.\n\n(Wallet Password에는 영문자, 숫자, \"+\", \"/\"만 사용하실 수 있습니다.)";
-}  // namespace
 
 PasswordSetDialog::PasswordSetDialog(PaySession& session, CString prompt)
     : WalletDialog(res::IDD_PASSWORD_SET, 0), m_session(session), m_prompt(std::move(prompt))
@@ -37,18 +33,18 @@ void PasswordSetDialog::OnOK()
     CString confirmation = GetDlgItemText(res::IDC_CONFIRMATION);
     switch (CheckNewPassword(password.view(), confirmation.view())) {
     case NewPasswordVerdict::LengthOrMismatch:
-        Refuse("Wallet Password를 정확히 입력하시기 바랍니다.\n\nPassword는 4 ~ 20자리입니다.", fx::MB_OK,
+        Refuse(texts::kPasswordLength, fx::MB_OK,
                res::IDC_PASSWORD);
         return;
     case NewPasswordVerdict::RuleBroken:
-        Refuse("Wallet Password를 정확히 입력하시기 바랍니다.\n\n(Wallet Password는 영숫자 조합해서 4~20 자리 입니다.)",
+        Refuse(texts::kPasswordRule,
                fx::MB_OK | fx::MB_ICONSTOP, res::IDC_PASSWORD);
         return;
     case NewPasswordVerdict::NotAKeyText:
         // The password is itself the key text that locks the wallet key text:
         // a byte the key does not take would leave the wallet under a weaker
         // key than the person chose.
-        Refuse(kNotAKeyText, fx::MB_OK | fx::MB_ICONSTOP, res::IDC_PASSWORD);
+        Refuse(texts::kPasswordNotAKeyText, fx::MB_OK | fx::MB_ICONSTOP, res::IDC_PASSWORD);
         return;
     case NewPasswordVerdict::Accepted:
         break;
@@ -75,7 +71,7 @@ bool PasswordEntryDialog::OnCommand(int id, int code, Window* control)
         return WalletDialog::OnCommand(id, code, control);
     CString password = GetDlgItemText(res::IDC_PASSWORD);
     if (password.IsEmpty()) {
-        Refuse("기존에 사용하시던 Wallet Password를 입력하시기바랍니다.", fx::MB_OK, res::IDC_PASSWORD);
+        Refuse(texts::kOldPasswordWrong, fx::MB_OK, res::IDC_PASSWORD);
         return true;
     }
     // The present password comes back first; the new one is asked for once

@@ -24,6 +24,14 @@ inline constexpr const char* kFieldLabels[] = {
     "구매자 이름", "구매자 전화번호", "구매자 이메일", "수취인 이름", "수취인 전화번호", "수취인 우편번호", "수취인 주소",
 };
 
+// Why a password is refused (PasswordDialogs).
+inline constexpr char kPasswordLength[] = "Wallet Password를 정확히 입력하시기 바랍니다.\n\nPassword는 4 ~ 20자리입니다.";
+inline constexpr char kPasswordRule[] =
+    "Wallet Password를 정확히 입력하시기 바랍니다.\n\n(Wallet Password는 영숫자 조합해서 4~20 자리 입니다.)";
+inline constexpr char kPasswordNotAKeyText[] =
+    "Wallet Password를 정확히 입력하시기 바랍니다.\n\n(Wallet Password에는 영문자, 숫자, \"+\", \"/\"만 사용하실 수 있습니다.)";
+inline constexpr char kOldPasswordWrong[] = "기존에 사용하시던 Wallet Password를 입력하시기바랍니다.";
+
 // Why an alias cannot be used (AliasRule).
 inline constexpr char kAliasEmpty[] = "\"대표이름(Alias)\"을 입력하시기 바랍니다.";
 inline constexpr char kAliasTooLong[] =
