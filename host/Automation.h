@@ -49,7 +49,7 @@ private:
     bool m_raw;
     std::FILE* m_out;
     std::unique_ptr<fx::AutomationObserver> m_script;
-    fx::AutomationObserver* m_previous;
+    fx::ScopedAutomationObserver m_installed;
 };
 
 // The --auto script is read by a loader that registers itself here (one
