@@ -107,8 +107,10 @@ QImage LoadImageResource(const fx::ModuleResources* module, int id, fx::Resource
 
 void NotifyParent(Window& control, int code)
 {
+    // Controls die with their parent, and a taker's widget with the control
+    // it took over: whoever notifies has a living parent, if any.
     Window* parent = control.GetParent();
-    if (!IsLive(parent))
+    if (!parent)
         return;
     const int id = control.GetDlgCtrlID();
     Window* answering = parent->GetDlgItem(id);
