@@ -9,6 +9,13 @@
 // timers and the messages still queued for it. Libraries are released right
 // after their calls, so nothing a library made may wait for a later turn of
 // the event loop.
+//
+// A Window keeps what every window has. What only one kind of control does
+// is reached through a small handle over its window, the way the platform's
+// control classes wrap one (fx/ui/Button.h, ComboBox.h, ProgressBar.h,
+// Animation.h, BrowserView.h):
+//     fx::ComboBox combo(dialog.GetDlgItem(id));
+//     combo.AddString("...");
 
 #include <cstdint>
 #include <memory>
@@ -140,9 +147,7 @@ public:
 
     // Takes over control `id` of `parent` (it must exist): from now on
     // GetDlgItem(id) answers this object and the control's events reach this
-    // object's OnEvent. Undone when this object is destroyed. Kind-specific
-    // calls live in handles over a window (fx/ui/Button.h, ComboBox.h,
-    // ProgressBar.h, Animation.h, BrowserView.h).
+    // object's OnEvent. Undone when this object is destroyed.
     bool SubclassDlgItem(int id, Window* parent);
 
     // The widget, for drawing code and screenshots. nullptr once destroyed.
