@@ -120,7 +120,7 @@ ControlTakeover::~ControlTakeover()
     Window::Impl& from = std::exchange(m_parent, nullptr)->State(MakeLayerKey());
     std::erase(from.takeovers, this);
     // Give the control back to the window that made it, unless the parent
-    // was rebuilt (or the control destroyed) meanwhile.
+    // was rebuilt meanwhile; a control that is gone leaves its id to nobody.
     if (auto it = from.byId.find(m_id); it != from.byId.end() && it->second == &m_taker) {
         if (m_original)
             it->second = m_original;
@@ -138,6 +138,9 @@ Window::Window() : m_impl(std::make_unique<Impl>()) { liveWindows().insert(this)
 Window::~Window()
 {
     Destroy(MakeLayerKey(), false);
+    // Whoever took this control over gives its id back to nobody now.
+    if (m_impl->takenBy)
+        std::exchange(m_impl->takenBy, nullptr)->OriginalGone();
     liveWindows().erase(this);
 }
 
@@ -156,8 +159,6 @@ void Window::Destroy(fx::ui::LayerKey, bool notify)
         if (auto it = byId.find(m_id); it != byId.end() && it->second == this)
             byId.erase(it);
     }
-    if (impl.takenBy)
-        std::exchange(impl.takenBy, nullptr)->OriginalGone();
     for (ControlTakeover* takeover : impl.takeovers)
         takeover->ParentGone();
     impl.takeovers.clear();
