@@ -16,6 +16,13 @@ AutomationObserver* SetAutomationObserver(AutomationObserver* observer) { return
 
 AutomationObserver* CurrentAutomationObserver() { return g_observer; }
 
+ScopedAutomationObserver::ScopedAutomationObserver(AutomationObserver* observer)
+    : m_previous(SetAutomationObserver(observer))
+{
+}
+
+ScopedAutomationObserver::~ScopedAutomationObserver() { SetAutomationObserver(m_previous); }
+
 int DefaultAnswer(unsigned style)
 {
     bool second = (style & MB_DEFMASK) == MB_DEFBUTTON2;

@@ -45,8 +45,22 @@ public:
 };
 
 // Installs `observer` (nullptr removes it) and answers the one it replaced.
+// Prefer ScopedAutomationObserver, which also puts the previous one back.
 FX_API AutomationObserver* SetAutomationObserver(AutomationObserver* observer);
 FX_API AutomationObserver* CurrentAutomationObserver();
+
+// Installs an observer for as long as it lives, then restores the one it
+// replaced. Scopes nest: end them in the reverse order of their start.
+class FX_API ScopedAutomationObserver {
+public:
+    explicit ScopedAutomationObserver(AutomationObserver* observer);
+    ~ScopedAutomationObserver();
+    ScopedAutomationObserver(const ScopedAutomationObserver&) = delete;
+    ScopedAutomationObserver& operator=(const ScopedAutomationObserver&) = delete;
+
+private:
+    AutomationObserver* m_previous;
+};
 
 // The answer of a box's default button.
 FX_API int DefaultAnswer(unsigned style);

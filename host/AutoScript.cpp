@@ -6,6 +6,7 @@
 
 #include "fx/Codepage.h"
 #include "fx/Files.h"
+#include "fx/ui/ComboBox.h"
 #include "fx/ui/Dialog.h"
 #include "host/Escape.h"
 
@@ -294,7 +295,7 @@ void AutoScript::apply(const AutoLine& line, Dialog& dialog) const
         Window* control = dialog.GetDlgItem(line.select->first);
         if (!control)
             note(where + " has no control " + std::to_string(line.select->first));
-        else if (control->SelectExact(line.select->second.c_str()) < 0)
+        else if (fx::ComboBox(control).SelectExact(line.select->second.c_str()) < 0)
             note(where + ": control " + std::to_string(line.select->first) + " has no item \"" +
                  fx::Cp949ToUtf8(line.select->second) + "\"");
     }

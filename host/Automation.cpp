@@ -8,11 +8,11 @@
 namespace zanpay {
 
 Automation::Automation(bool raw, std::FILE* out)
-    : m_raw(raw), m_out(out), m_previous(fx::SetAutomationObserver(this))
+    : m_raw(raw), m_out(out), m_installed(this)
 {
 }
 
-Automation::~Automation() { fx::SetAutomationObserver(m_previous); }
+Automation::~Automation() = default;
 
 bool Automation::LoadScript(const std::string& path, std::string& error)
 {

@@ -50,7 +50,7 @@ private:
     bool m_raw;
     std::FILE* m_out;
     std::unique_ptr<fx::AutomationObserver> m_script;
-    fx::AutomationObserver* m_previous;
+    fx::ScopedAutomationObserver m_installed;
 };
 
 }  // namespace zanpay

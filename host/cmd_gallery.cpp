@@ -12,8 +12,13 @@
 #include "fx/Library.h"
 #include "fx/MachineRoot.h"
 #include "fx/Resources.h"
+#include "fx/ui/Animation.h"
 #include "fx/ui/Application.h"
+#include "fx/ui/BrowserView.h"
+#include "fx/ui/Button.h"
+#include "fx/ui/ComboBox.h"
 #include "fx/ui/DialogTemplate.h"
+#include "fx/ui/ProgressBar.h"
 #include "host/Automation.h"
 #include "host/Options.h"
 #include "host/Subcommand.h"
@@ -121,17 +126,18 @@ protected:
         m_checked.SetTooltipText("선택된 지불수단");
         m_unchecked.SetTooltipText("선택할 수 있는 지불수단");
 
-        Window* combo = GetDlgItem(36);
-        combo->AddString("신용카드");
-        combo->AddString("계좌이체");
-        combo->SetCurSel(0);
-        GetDlgItem(37)->SetCheck(1);
-        GetDlgItem(41)->SetRange(0, 100);
-        GetDlgItem(41)->SetPos(60);
+        fx::ComboBox combo(GetDlgItem(36));
+        combo.AddString("신용카드");
+        combo.AddString("계좌이체");
+        combo.SetCurSel(0);
+        fx::Button(GetDlgItem(37)).SetCheck(1);
+        fx::ProgressBar progress(GetDlgItem(41));
+        progress.SetRange(0, 100);
+        progress.SetPos(60);
         GetDlgItem(42)->SetTextColor(fx::RGB(0, 0, 0));
-        GetDlgItem(43)->Navigate("about:blank");
-        if (GetDlgItem(40)->OpenAnimation(kSpinner))
-            GetDlgItem(40)->PlayAnimation();
+        fx::BrowserView(GetDlgItem(43)).Navigate("about:blank");
+        if (fx::Animation spinner(GetDlgItem(40)); spinner.Open(kSpinner))
+            spinner.Play();
         return true;
     }
 

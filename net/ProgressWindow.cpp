@@ -2,7 +2,9 @@
 
 #include <time.h>
 
+#include "fx/ui/Animation.h"
 #include "fx/ui/Application.h"
+#include "fx/ui/ProgressBar.h"
 #include "net/ProgressCaption.h"
 #include "net/res/Resources.h"
 
@@ -86,21 +88,19 @@ bool ProgressDialog::OnInitDialog()
     for (int id : {kCaptionControl, kByteCounterControl})
         if (Window* text = GetDlgItem(id))
             text->SetTextColor(0);
-    if (Window* bar = GetDlgItem(kProgressBarControl)) {
-        bar->SetRange(0, 100);
-        bar->SetPos(1);
-    }
-    if (Window* animation = GetDlgItem(kAnimationControl); animation && animation->OpenAnimation(kProgressAnimation))
-        animation->PlayAnimation();
+    fx::ProgressBar bar(GetDlgItem(kProgressBarControl));
+    bar.SetRange(0, 100);
+    bar.SetPos(1);
+    if (fx::Animation animation(GetDlgItem(kAnimationControl)); animation.Open(kProgressAnimation))
+        animation.Play();
     return true;
 }
 
 void ProgressDialog::stopAnimation()
 {
-    if (Window* animation = GetDlgItem(kAnimationControl)) {
-        animation->StopAnimation();
-        animation->CloseAnimation();
-    }
+    fx::Animation animation(GetDlgItem(kAnimationControl));
+    animation.Stop();
+    animation.Close();
 }
 
 intptr_t ProgressDialog::WindowProc(unsigned message, uintptr_t wParam, intptr_t lParam)
@@ -109,7 +109,7 @@ intptr_t ProgressDialog::WindowProc(unsigned message, uintptr_t wParam, intptr_t
     case kSetPercentMessage:
         if (Window* bar = GetDlgItem(kProgressBarControl)) {
             bar->Invalidate();
-            bar->SetPos(int(wParam));
+            fx::ProgressBar(bar).SetPos(int(wParam));
         }
         return 0;
     case kSetCaptionMessage: {

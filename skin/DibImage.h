@@ -4,17 +4,9 @@
 // they were read so that SaveFile writes them back unchanged, plus the same
 // pixels as a QImage for drawing.
 //
-// Bitmap files are untrusted input. Every size in a header is checked against
-// the bytes that are really there before anything is read, and a failure is
-// one of the loader's fixed texts (LastFailure) with the image left empty:
-//
-//   "Error:Unexpected file type, not a DIB\n"     no "BM" file header
-//   "Error:OS2 PM BMP Format not supported\n"     an information header that is not 40 bytes
-//   "could not allocate BITMAPINFO struct\n"      a header we cannot describe: unknown bit count
-//                                                  or compression, more colours than the table holds
-//   "could not allocate data storage\n"           dimensions beyond what we are willing to allocate
-//   "call to GetDIBits did not return full number of requested scan lines\n"
-//                                                  the header, colour table or rows run past the data
+// Bitmaps are untrusted input: they are read by the runtime's one bitmap
+// reader (fx/ui/DibReader.h), which checks every size before reading, and a
+// failure is one of its fixed texts (LastFailure) with the image left empty.
 
 #include <cstdint>
 #include <span>
@@ -24,6 +16,8 @@
 #include <QImage>
 #include <QList>
 #include <QRect>
+
+#include "fx/ui/DibReader.h"
 
 class QPainter;
 
@@ -51,17 +45,17 @@ public:
     // destination's top-left corner, clipped to the destination.
     void DrawUnstretched(QPainter& painter, const QRect& destination, const QRect& source) const;
 
-    bool IsLoaded() const { return !m_image.isNull(); }
-    int Width() const { return m_width; }
-    int Height() const { return m_height < 0 ? -m_height : m_height; }
-    int BitCount() const { return m_bitCount; }
+    bool IsLoaded() const { return !m_dib.image.isNull(); }
+    int Width() const { return m_dib.width; }
+    int Height() const { return m_dib.height < 0 ? -m_dib.height : m_dib.height; }
+    int BitCount() const { return m_dib.bitCount; }
     // The header's used-colour count, or 2 to the power of the bit count when
     // that is 0 (2^32 for 32-bit images, hence 64 bits wide).
     int64_t ColorCount() const;
     // The colour table as a palette, for 8 bits per pixel or fewer; empty above.
-    const QList<QRgb>& Palette() const { return m_palette; }
-    bool FromFile() const { return m_fromFile; }
-    const QImage& Image() const { return m_image; }
+    const QList<QRgb>& Palette() const { return m_dib.palette; }
+    bool FromFile() const { return m_dib.fromFile; }
+    const QImage& Image() const { return m_dib.image; }
     // The failure text of the last load, empty after a success.
     const std::string& LastFailure() const { return m_failure; }
 
@@ -74,24 +68,10 @@ public:
     std::vector<uint8_t> FileBytes() const;
 
 private:
-    bool Parse(std::span<const uint8_t> data, size_t infoOffset, bool fromFile, size_t fileRowsOffset);
-    bool Fail(const char* text);
-    void Clear();
-    QImage Decode(const uint8_t* rows, size_t stride, uint32_t compression) const;
+    // Takes the reader's answer: the bitmap, or the failure and nothing.
+    bool Take(const char* failure, fx::Dib&& read);
 
-    int m_width = 0;
-    int m_height = 0;        // as in the header: negative for top-down rows
-    int m_bitCount = 0;
-    uint32_t m_compression = 0;
-    uint32_t m_colorsUsed = 0;
-    uint32_t m_colorsImportant = 0;
-    int32_t m_xPelsPerMeter = 0;
-    int32_t m_yPelsPerMeter = 0;
-    std::vector<uint8_t> m_table;  // colour table (or the three bit-field masks) as stored
-    std::vector<uint8_t> m_rows;   // pixel rows as stored
-    QList<QRgb> m_palette;
-    QImage m_image;
-    bool m_fromFile = false;
+    fx::Dib m_dib;
     std::string m_failure;
 };
 

@@ -5,6 +5,7 @@
 #include "crypt/res/WalletDialogs.h"
 #include "crypt/wallet/AliasRule.h"
 #include "crypt/wallet/UserInfoFile.h"
+#include "fx/ui/ComboBox.h"
 
 namespace zan::wallet {
 
@@ -31,28 +32,29 @@ AliasChoiceDialog::AliasChoiceDialog(CString userInfoPath)
 bool AliasChoiceDialog::OnInitDialog()
 {
     WalletDialog::OnInitDialog();
-    Window* list = GetDlgItem(res::IDC_ALIAS_LIST);
-    if (!list)
+    Window* listWindow = GetDlgItem(res::IDC_ALIAS_LIST);
+    if (!listWindow)
         return true;
+    fx::ComboBox list(listWindow);
     UserInfoFile file(m_userInfoPath);
     for (const CString& entry : file.ListEntries())
         if (!entry.IsEmpty())
-            list->AddString(FromStoredForm(entry));
-    list->SetCurSel(-1);  // adding items selects none of them by itself
+            list.AddString(FromStoredForm(entry));
+    list.SetCurSel(-1);  // adding items selects none of them by itself
     CString current = FromStoredForm(file.Current());
     if (!current.IsEmpty()) {
-        list->SetWindowText(current);
+        listWindow->SetWindowText(current);
         // From the second item on, wrapping round; no match clears the text.
-        list->SetCurSel(list->FindStringExact(0, current));
+        list.SetCurSel(list.FindStringExact(0, current));
     }
     return true;
 }
 
 void AliasChoiceDialog::OnOK()
 {
-    Window* list = GetDlgItem(res::IDC_ALIAS_LIST);
-    int selected = list ? list->GetCurSel() : -1;
-    CString alias = selected >= 0 ? list->GetLBText(selected) : CString();
+    fx::ComboBox list(GetDlgItem(res::IDC_ALIAS_LIST));
+    int selected = list.GetCurSel();
+    CString alias = selected >= 0 ? list.GetLBText(selected) : CString();
     if (alias.IsEmpty()) {
         EndDialog(fx::IDCANCEL);
         return;

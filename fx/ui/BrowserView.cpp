@@ -12,6 +12,7 @@
 #include <string>
 
 #include "fx/Codepage.h"
+#include "fx/ui/BrowserView.h"
 #include "fx/ui/WindowImpl.h"
 
 namespace fx::ui {
@@ -105,9 +106,16 @@ QString decodePage(const std::string& body, const std::string& contentType)
 
 QWidget* MakeBrowserWidget(QWidget* parent) { return new BrowserWidget(parent); }
 
-void NavigateBrowser(QWidget* widget, const char* url)
+}  // namespace fx::ui
+
+namespace fx {
+
+void BrowserView::Navigate(const char* url)
 {
-    auto* browser = qobject_cast<QTextBrowser*>(widget);
+    if (!m_window || m_window->Kind() != ControlKind::BrowserView)
+        return;
+    m_window->SetWindowText(url);
+    auto* browser = qobject_cast<QTextBrowser*>(m_window->widget());
     if (!browser)
         return;
     browser->clear();
@@ -115,13 +123,13 @@ void NavigateBrowser(QWidget* widget, const char* url)
     if (address.empty() || address == "about:blank")
         return;
     std::string body, contentType;
-    if (!fetchPage(address, body, contentType))
+    if (!ui::fetchPage(address, body, contentType))
         return;
-    const QString page = decodePage(body, contentType);
+    const QString page = ui::decodePage(body, contentType);
     if (QString::fromStdString(contentType).startsWith(QLatin1String("text/plain")))
         browser->setPlainText(page);
     else
         browser->setHtml(page);
 }
 
-}  // namespace fx::ui
+}  // namespace fx

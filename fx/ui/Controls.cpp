@@ -1,7 +1,6 @@
 // The standard controls of the templates, on Qt widgets, and what a Window
 // does when it is one of them.
 
-#include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -9,7 +8,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
-#include <QMovie>
 #include <QPixmap>
 #include <QProgressBar>
 #include <QPushButton>
@@ -17,8 +15,10 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <span>
 
 #include "fx/Resources.h"
+#include "fx/ui/DibReader.h"
 #include "fx/ui/WindowImpl.h"
 
 namespace fx::ui {
@@ -74,38 +74,20 @@ Qt::Alignment staticAlignment(unsigned style)
     return h | Qt::AlignTop;
 }
 
-// A blob as an image file: bitmaps are stored either whole (with their
-// 14-byte file header) or packed (information header first).
+// A blob as an image: bitmaps, stored whole (with their 14-byte file header)
+// or packed (information header first), are read by the one checked bitmap
+// reader; anything else (cursors, icons) by Qt's image readers.
 QImage decodeBlob(const fx::ResourceBlob& blob)
 {
+    const std::span<const uint8_t> bytes(blob.data, blob.size);
+    const bool file = bytes.size() >= 2 && bytes[0] == 'B' && bytes[1] == 'M';
+    const bool packed = bytes.size() >= 4 && bytes[0] == fx::dib::kInfoHeaderSize && bytes[1] == 0 && bytes[2] == 0 && bytes[3] == 0;
+    if (file || packed) {
+        fx::Dib dib;
+        const char* failure = file ? fx::ReadDibFile(bytes, dib) : fx::ReadPackedDib(bytes, dib);
+        return failure ? QImage() : dib.image;
+    }
     QImage image;
-    if (blob.size >= 2 && blob.data[0] == 'B' && blob.data[1] == 'M') {
-        image.loadFromData(blob.data, static_cast<int>(blob.size), "BMP");
-        return image;
-    }
-    if (blob.size >= 40 && blob.data[0] == 40 && blob.data[1] == 0 && blob.data[2] == 0 && blob.data[3] == 0) {
-        QByteArray file;
-        const quint32 total = static_cast<quint32>(blob.size + 14);
-        // Rows follow the header and the colour table.
-        auto u16 = [&](size_t at) { return quint32(blob.data[at]) | quint32(blob.data[at + 1]) << 8; };
-        auto u32 = [&](size_t at) { return u16(at) | u16(at + 2) << 16; };
-        const quint32 bits = u16(14);
-        quint32 colours = u32(32);
-        if (colours == 0 && bits <= 8)
-            colours = 1u << bits;
-        if (colours > 256)
-            return image;
-        const quint32 offset = 14 + 40 + colours * 4;
-        if (offset > total)
-            return image;
-        file.append("BM", 2);
-        for (quint32 v : {total, 0u, offset})
-            for (int b = 0; b < 4; ++b)
-                file.append(char((v >> (8 * b)) & 0xFF));
-        file.append(reinterpret_cast<const char*>(blob.data), static_cast<qsizetype>(blob.size));
-        image.loadFromData(file, "BMP");
-        return image;
-    }
     image.loadFromData(blob.data, static_cast<int>(blob.size));
     return image;
 }
@@ -125,8 +107,10 @@ QImage LoadImageResource(const fx::ModuleResources* module, int id, fx::Resource
 
 void NotifyParent(Window& control, int code)
 {
+    // Controls die with their parent, and a taker's widget with the control
+    // it took over: whoever notifies has a living parent, if any.
     Window* parent = control.GetParent();
-    if (!IsLive(parent))
+    if (!parent)
         return;
     const int id = control.GetDlgCtrlID();
     Window* answering = parent->GetDlgItem(id);
@@ -226,7 +210,7 @@ QWidget* MakeControlWidget(Window& owner, const fx::ControlTemplate& row, QWidge
 
 using namespace fx::ui;
 
-bool WindowAccess::controlDefault(Window& control, QEvent& event)
+bool fx::ui::ControlDefault(Window& control, QEvent& event)
 {
     // A static that reports clicks takes the press (so that it does not drag
     // the dialog) and tells its parent on release.
@@ -273,162 +257,4 @@ CString Window::GetWindowText() const
     if (auto* combo = asCombo(w))
         return FromQt(combo->currentText());
     return m_impl->text;
-}
-
-void Window::Click()
-{
-    QWidget* w = widget();
-    if (auto* button = asButton(w))
-        button->click();  // nothing when disabled, as for the person
-    else if (w && w->isEnabled() && (m_kind == fx::ControlKind::StaticText || m_kind == fx::ControlKind::ImageStatic) &&
-             (m_style & fx::SS_NOTIFY))
-        NotifyParent(*this, fx::STN_CLICKED);
-}
-
-int Window::GetCheck() const
-{
-    auto* button = asButton(widget());
-    return button && button->isChecked() ? 1 : 0;
-}
-
-void Window::SetCheck(int state)
-{
-    if (auto* button = asButton(widget()); button && button->isCheckable())
-        button->setChecked(state != 0);
-}
-
-int Window::AddString(const char* text)
-{
-    auto* combo = asCombo(widget());
-    if (!combo)
-        return -1;
-    combo->addItem(ToQt(text));
-    return combo->count() - 1;
-}
-
-int Window::GetCount() const
-{
-    auto* combo = asCombo(widget());
-    return combo ? combo->count() : 0;
-}
-
-int Window::GetCurSel() const
-{
-    auto* combo = asCombo(widget());
-    return combo ? combo->currentIndex() : -1;
-}
-
-int Window::SetCurSel(int index)
-{
-    auto* combo = asCombo(widget());
-    if (!combo)
-        return -1;
-    if (index < 0 || index >= combo->count()) {
-        combo->setCurrentIndex(-1);
-        if (combo->isEditable())
-            combo->setEditText(QString());
-        return -1;
-    }
-    combo->setCurrentIndex(index);
-    return index;
-}
-
-int Window::FindStringExact(int startAfter, const char* text) const
-{
-    auto* combo = asCombo(widget());
-    if (!combo || combo->count() == 0)
-        return -1;
-    const int count = combo->count();
-    const int start = startAfter < 0 || startAfter >= count ? 0 : startAfter + 1;
-    for (int k = 0; k < count; ++k) {
-        const int i = (start + k) % count;
-        if (FromQt(combo->itemText(i)).CompareNoCase(text ? text : "") == 0)
-            return i;
-    }
-    return -1;
-}
-
-CString Window::GetLBText(int index) const
-{
-    auto* combo = asCombo(widget());
-    if (!combo || index < 0 || index >= combo->count())
-        return CString();
-    return FromQt(combo->itemText(index));
-}
-
-int Window::SelectExact(const char* text) { return SetCurSel(FindStringExact(-1, text)); }
-
-void Window::SetRange(int lower, int upper)
-{
-    if (auto* bar = qobject_cast<QProgressBar*>(widget()))
-        bar->setRange(lower, upper);
-}
-
-void Window::SetPos(int position)
-{
-    if (auto* bar = qobject_cast<QProgressBar*>(widget()))
-        bar->setValue(std::clamp(position, bar->minimum(), bar->maximum()));
-}
-
-int Window::GetPos() const
-{
-    auto* bar = qobject_cast<QProgressBar*>(widget());
-    return bar ? bar->value() : 0;
-}
-
-bool Window::OpenAnimation(int resourceId)
-{
-    auto* label = qobject_cast<QLabel*>(widget());
-    if (!label || m_kind != fx::ControlKind::Animation)
-        return false;
-    CloseAnimation();
-    const fx::ResourceBlob* blob = fx::FindResourceIn(m_module, resourceId, fx::ResourceKind::Animation);
-    if (!blob || !blob->data || blob->size == 0)
-        return false;
-    // A copy: the clip must not point into a library that may be released.
-    auto* movie = new QMovie(label);
-    auto* buffer = new QBuffer(movie);
-    buffer->setData(reinterpret_cast<const char*>(blob->data), static_cast<qsizetype>(blob->size));
-    buffer->open(QIODevice::ReadOnly);
-    movie->setDevice(buffer);
-    if (!movie->isValid()) {
-        delete movie;
-        return false;
-    }
-    // An endless loop whatever the clip itself says.
-    QObject::connect(movie, &QMovie::finished, movie, &QMovie::start);
-    label->setMovie(movie);
-    movie->jumpToFrame(0);
-    m_impl->movie = movie;
-    return true;
-}
-
-void Window::PlayAnimation()
-{
-    if (m_impl->movie)
-        m_impl->movie->start();
-}
-
-void Window::StopAnimation()
-{
-    if (m_impl->movie)
-        m_impl->movie->stop();
-}
-
-void Window::CloseAnimation()
-{
-    if (QMovie* movie = m_impl->movie.data()) {
-        if (auto* label = qobject_cast<QLabel*>(widget()))
-            label->setMovie(nullptr);
-        delete movie;
-    }
-}
-
-bool Window::IsAnimationPlaying() const { return m_impl->movie && m_impl->movie->state() == QMovie::Running; }
-
-void Window::Navigate(const char* url)
-{
-    m_impl->text = url ? url : "";
-    if (m_kind == fx::ControlKind::BrowserView)
-        NavigateBrowser(widget(), url);
 }

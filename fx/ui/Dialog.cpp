@@ -11,6 +11,7 @@
 #include "fx/Automation.h"
 #include "fx/Resources.h"
 #include "fx/ui/Application.h"
+#include "fx/ui/Button.h"
 #include "fx/ui/Font.h"
 #include "fx/ui/WindowImpl.h"
 
@@ -64,7 +65,7 @@ bool Dialog::build(Window* parentForWidget, bool asChild)
     if (!t)
         return false;
     fx::EnsureApplication();
-    WindowAccess::destroy(*this, false);
+    Destroy(MakeLayerKey(), false);
     m_units = fx::BaseUnitsFor(t->fontName, t->fontPoints);
     QWidget* parentWidget = parentForWidget && IsLive(parentForWidget) ? parentForWidget->widget() : nullptr;
     SurfaceWidget* surface;
@@ -76,10 +77,10 @@ bool Dialog::build(Window* parentForWidget, bool asChild)
     surface->setFont(fx::UiFont(t->fontName, fx::PointsToPixels(t->fontPoints)));
     const Rect size = fx::DialogUnitsToPixels(t->x, t->y, t->cx, t->cy, m_units);
     surface->resize(size.width(), size.height());
-    WindowAccess::attach(*this, surface, asChild ? parentForWidget : m_owner, m_templateId, fx::ControlKind::Dialog, t->style);
+    AttachWidget(MakeLayerKey(), surface, asChild ? parentForWidget : m_owner, m_templateId, fx::ControlKind::Dialog, t->style);
     SetWindowText(t->caption);
     for (const fx::ControlTemplate& row : t->controls)
-        WindowAccess::createControl(*this, row, m_units);
+        CreateControl(MakeLayerKey(), row, m_units);
     if (!asChild) {
         if ((t->style & fx::DS_CENTER) || (t->x == 0 && t->y == 0))
             CenterWindow();
@@ -95,54 +96,72 @@ bool Dialog::build(Window* parentForWidget, bool asChild)
 
 int Dialog::DoModal()
 {
-    if (m_running)
+    if (m_running || !build(m_owner, false))
         return -1;
-    if (!build(m_owner, false))
-        return -1;
-    const fx::DialogTemplate* t = fx::FindDialogTemplate(m_templateId);
     m_modal = true;
     m_running = true;
     m_result = 0;
-    const bool headless = fx::IsHeadless();
     widget()->setWindowModality(Qt::ApplicationModal);
-    const bool defaultFocus = OnInitDialog();
-    if (m_running && IsWindow()) {
-        widget()->show();
-        if (!headless) {
-            widget()->raise();
-            widget()->activateWindow();
-        }
-        if (defaultFocus && t)
-            if (QWidget* first = focusTarget(*this, *t))
-                first->setFocus(Qt::TabFocusReason);
-    }
+    open(OnInitDialog());
 
     QEventLoop loop;
     m_loop = &loop;
-    for (int round = 0; m_running; ++round) {
-        fx::AutomationObserver* observer = fx::CurrentAutomationObserver();
-        const fx::DialogAnswer answer = observer ? observer->OnModalDialog(*this, round) : fx::DialogAnswer::NotHandled;
-        if (!m_running)
-            break;
-        if (answer == fx::DialogAnswer::NotHandled) {
-            if (headless) {
-                std::fprintf(stderr, "dialog %d cancelled: nobody can answer it here\n", m_templateId);
-                EndDialog(fx::IDCANCEL);
-                break;
-            }
-            loop.exec();  // the person answers
-            break;
-        }
-        if (answer == fx::DialogAnswer::Acted)
-            fx::PumpWaitingMessages();
-        else
-            loop.processEvents(QEventLoop::WaitForMoreEvents);
-    }
+    if (runObserved())
+        runForPerson();
     m_loop = nullptr;
     m_running = false;
     // Nothing of the run may outlive the call that ran it.
-    WindowAccess::destroy(*this, false);
+    Destroy(MakeLayerKey(), false);
     return m_result;
+}
+
+void Dialog::open(bool defaultFocus)
+{
+    if (!m_running || !IsWindow())
+        return;
+    widget()->show();
+    if (!fx::IsHeadless()) {
+        widget()->raise();
+        widget()->activateWindow();
+    }
+    if (const fx::DialogTemplate* t = fx::FindDialogTemplate(m_templateId); defaultFocus && t)
+        if (QWidget* first = focusTarget(*this, *t))
+            first->setFocus(Qt::TabFocusReason);
+}
+
+bool Dialog::runObserved()
+{
+    // Asked again while the observer acts and the dialog stays open; the
+    // observer installed at each round answers.
+    for (int round = 0; m_running; ++round) {
+        fx::AutomationObserver* observer = fx::CurrentAutomationObserver();
+        if (!observer)
+            return true;
+        const fx::DialogAnswer answer = observer->OnModalDialog(*this, round);
+        if (!m_running)
+            return false;
+        switch (answer) {
+        case fx::DialogAnswer::NotHandled:
+            return true;
+        case fx::DialogAnswer::Acted:
+            fx::PumpWaitingMessages();
+            break;
+        case fx::DialogAnswer::Wait:
+            m_loop->processEvents(QEventLoop::WaitForMoreEvents);
+            break;
+        }
+    }
+    return false;
+}
+
+void Dialog::runForPerson()
+{
+    if (fx::IsHeadless()) {
+        std::fprintf(stderr, "dialog %d cancelled: nobody can answer it here\n", m_templateId);
+        EndDialog(fx::IDCANCEL);
+        return;
+    }
+    m_loop->exec();
 }
 
 bool Dialog::Create()
@@ -195,7 +214,7 @@ void Dialog::EndDialog(int code)
     if (QWidget* w = widget())
         w->hide();
     if (m_loop)
-        static_cast<QEventLoop*>(m_loop)->exit(code);
+        m_loop->exit(code);
 }
 
 bool Dialog::ClickDlgItem(int id)
@@ -203,7 +222,7 @@ bool Dialog::ClickDlgItem(int id)
     Window* control = GetDlgItem(id);
     if (!control || !control->IsWindowEnabled())
         return false;
-    control->Click();
+    fx::Button(control).Click();
     return true;
 }
 
@@ -266,13 +285,9 @@ bool Dialog::handleKey(QEvent& event)
     return true;
 }
 
-bool DialogAccess::preTranslate(Dialog& dialog, Window* target, QEvent& event)
+bool Dialog::DefaultEvent(fx::ui::LayerKey, QEvent& event)
 {
-    return dialog.PreTranslateEvent(target, event);
-}
-
-bool DialogAccess::defaultEvent(Dialog& dialog, QEvent& event)
-{
+    Dialog& dialog = *this;
     QWidget* w = dialog.widget();
     if (!w)
         return false;

@@ -10,6 +10,7 @@
 #include "fx/ui/Window.h"
 
 class QEvent;
+class QEventLoop;
 
 class FX_API Dialog : public Window {
 public:
@@ -45,6 +46,12 @@ public:
     Rect MapDialogRect(int x, int y, int cx, int cy) const;
     fx::BaseUnits Units() const { return m_units; }
 
+    // The window layer's own entry points: every event reaching the dialog
+    // or one of its controls passes PreTranslateEvent, then (when nobody
+    // took it) the dialog's own handling of keys, closing and dragging.
+    bool PreTranslate(fx::ui::LayerKey, Window* target, QEvent& event) { return PreTranslateEvent(target, event); }
+    bool DefaultEvent(fx::ui::LayerKey, QEvent& event);
+
 protected:
     // After the controls exist and before the dialog is shown. Answer true.
     virtual bool OnInitDialog() { return true; }
@@ -59,8 +66,13 @@ protected:
     virtual bool PreTranslateEvent(Window* target, QEvent& event);
 
 private:
-    friend class DialogAccess;
     bool build(Window* parentForWidget, bool asChild);
+    void open(bool defaultFocus);
+    // An observer drives the run: answers true when it let go of the dialog
+    // and a person must answer it.
+    bool runObserved();
+    // A person drives the run; headless, nobody can, and it is cancelled.
+    void runForPerson();
     bool handleKey(QEvent& event);
     int m_templateId;
     Window* m_owner;
@@ -68,7 +80,7 @@ private:
     bool m_running = false;
     int m_result = 0;
     fx::BaseUnits m_units;
-    void* m_loop = nullptr;  // the running QEventLoop
+    QEventLoop* m_loop = nullptr;  // of the running modal run
     bool m_dragging = false;  // a caption-less pop-up moved by its surface
     int m_dragX = 0, m_dragY = 0;
 };

@@ -10,6 +10,7 @@
 #include <QTimerEvent>
 
 #include <optional>
+#include <utility>
 #include <unordered_set>
 
 #include "fx/Codepage.h"
@@ -45,6 +46,8 @@ Dialog* dialogFor(Window* target)
 }
 }  // namespace
 
+LayerKey MakeLayerKey() { return LayerKey(); }
+
 bool IsLive(const Window* window) { return window && liveWindows().count(window) != 0; }
 
 QString ToQt(const char* cp949) { return QString::fromStdString(Cp949ToUtf8(cp949 ? cp949 : "")); }
@@ -57,14 +60,14 @@ bool WindowHook::event(QEvent* event)
         auto* m = static_cast<MessageEvent*>(event);
         // The window may destroy itself in its handler (and this hook with
         // it): nothing here is touched afterwards.
-        WindowAccess::dispatch(*m_owner, m->message, m->wParam, m->lParam);
+        m_owner->Dispatch(MakeLayerKey(), m->message, m->wParam, m->lParam);
         return true;
     }
     if (event->type() == QEvent::Timer) {
         const int qtId = static_cast<QTimerEvent*>(event)->timerId();
-        for (const auto& [id, running] : WindowAccess::impl(*m_owner).timers)
+        for (const auto& [id, running] : m_owner->State(MakeLayerKey()).timers)
             if (running == qtId) {
-                WindowAccess::dispatch(*m_owner, fx::WM_TIMER, id, 0);
+                m_owner->Dispatch(MakeLayerKey(), fx::WM_TIMER, id, 0);
                 return true;
             }
         return true;
@@ -75,28 +78,55 @@ bool WindowHook::event(QEvent* event)
 bool WindowHook::eventFilter(QObject* watched, QEvent* event)
 {
     // The control may have been taken over (SubclassDlgItem): its events go
-    // to whoever answers for its id now.
-    Window* target = m_owner;
-    if (Window* parent = m_owner->GetParent(); parent && IsLive(parent))
-        if (Window* current = parent->GetDlgItem(m_owner->GetDlgCtrlID());
-            current && current != m_owner && IsLive(current) && current->widget() == watched)
-            target = current;
+    // to whoever answers for it now.
+    const ControlTakeover* takenBy = m_owner->State(MakeLayerKey()).takenBy;
+    Window* target = takenBy ? &takenBy->Taker() : m_owner;
     std::optional<fx::ModuleGuard> guard;
     if (target->Module())
         guard.emplace(*target->Module());
+    // Handlers may destroy the window (and its hook) or its widget.
     QPointer<QObject> alive(watched);
+    QPointer<WindowHook> targetAlive(target->State(MakeLayerKey()).hook.get());
+    auto gone = [&] { return !alive || !targetAlive; };
     if (Dialog* dialog = dialogFor(target))
-        if (DialogAccess::preTranslate(*dialog, target, *event))
+        if (dialog->PreTranslate(MakeLayerKey(), target, *event))
             return true;
-    if (!alive || !IsLive(target))
+    if (gone())
         return true;
     if (target->OnEvent(*event))
         return true;
-    if (!alive || !IsLive(target))
+    if (gone())
         return true;
     if (auto* self = dynamic_cast<Dialog*>(target))
-        return DialogAccess::defaultEvent(*self, *event);
-    return WindowAccess::controlDefault(*target, *event);
+        return self->DefaultEvent(MakeLayerKey(), *event);
+    return ControlDefault(*target, *event);
+}
+
+ControlTakeover::ControlTakeover(Window& parent, int id, Window& taker, Window& original)
+    : m_parent(&parent), m_id(id), m_taker(taker), m_original(&original)
+{
+    Window::Impl& from = parent.State(MakeLayerKey());
+    from.byId[id] = &taker;
+    from.takeovers.push_back(this);
+    original.State(MakeLayerKey()).takenBy = this;
+}
+
+ControlTakeover::~ControlTakeover()
+{
+    if (m_original)
+        m_original->State(MakeLayerKey()).takenBy = nullptr;
+    if (!m_parent)
+        return;
+    Window::Impl& from = std::exchange(m_parent, nullptr)->State(MakeLayerKey());
+    std::erase(from.takeovers, this);
+    // Give the control back to the window that made it, unless the parent
+    // was rebuilt meanwhile; a control that is gone leaves its id to nobody.
+    if (auto it = from.byId.find(m_id); it != from.byId.end() && it->second == &m_taker) {
+        if (m_original)
+            it->second = m_original;
+        else
+            from.byId.erase(it);
+    }
 }
 
 }  // namespace fx::ui
@@ -107,32 +137,31 @@ Window::Window() : m_impl(std::make_unique<Impl>()) { liveWindows().insert(this)
 
 Window::~Window()
 {
-    WindowAccess::destroy(*this, false);
+    Destroy(MakeLayerKey(), false);
+    // Whoever took this control over gives its id back to nobody now.
+    if (m_impl->takenBy)
+        std::exchange(m_impl->takenBy, nullptr)->OriginalGone();
     liveWindows().erase(this);
 }
 
-void WindowAccess::destroy(Window& window, bool notify)
+void Window::Destroy(fx::ui::LayerKey, bool notify)
 {
-    Window::Impl& impl = *window.m_impl;
+    Impl& impl = *m_impl;
     // Timers and queued messages die with the hook.
     impl.timers.clear();
     impl.hook.reset();
-    if (impl.subclassed) {
-        // Give the control back to the window that made it, unless the parent
-        // was rebuilt (or destroyed its controls) meanwhile.
-        if (Window* parent = window.m_parent; IsLive(parent)) {
-            auto& byId = parent->m_impl->byId;
-            if (auto it = byId.find(window.m_id); it != byId.end() && it->second == &window)
-                it->second = impl.subclassed;
-        }
-        impl.subclassed = nullptr;
-        impl.widget = nullptr;
-    } else if (Window* parent = window.m_parent; IsLive(parent) && parent != &window) {
+    if (impl.takeover) {
+        impl.takeover.reset();
+        impl.widget = nullptr;  // the control's widget stays with its maker
+    } else if (impl.ownedByParent && m_parent) {
         // The parent must not answer for a control that is gone.
-        auto& byId = parent->m_impl->byId;
-        if (auto it = byId.find(window.m_id); it != byId.end() && it->second == &window)
+        auto& byId = m_parent->m_impl->byId;
+        if (auto it = byId.find(m_id); it != byId.end() && it->second == this)
             byId.erase(it);
     }
+    for (ControlTakeover* takeover : impl.takeovers)
+        takeover->ParentGone();
+    impl.takeovers.clear();
     impl.byId.clear();
     // Controls first: each deletes its widget while the parent's still stands.
     while (!impl.controls.empty())
@@ -143,7 +172,7 @@ void WindowAccess::destroy(Window& window, bool notify)
     impl.widget = nullptr;
     impl.ownsWidget = false;
     if (notify && had)
-        window.PostNcDestroy();
+        PostNcDestroy();
 }
 
 intptr_t Window::WindowProc(unsigned message, uintptr_t, intptr_t)
@@ -157,9 +186,9 @@ bool Window::OnEvent(QEvent&) { return false; }
 
 bool Window::IsWindow() const { return !m_impl->widget.isNull(); }
 
-void Window::DestroyWindow() { WindowAccess::destroy(*this, true); }
+void Window::DestroyWindow() { Destroy(MakeLayerKey(), true); }
 
-intptr_t Window::Dispatch(unsigned message, uintptr_t wParam, intptr_t lParam)
+intptr_t Window::Dispatch(fx::ui::LayerKey, unsigned message, uintptr_t wParam, intptr_t lParam)
 {
     // The handler runs with the resources of the library that made the
     // window, whoever sent the message.
@@ -169,7 +198,7 @@ intptr_t Window::Dispatch(unsigned message, uintptr_t wParam, intptr_t lParam)
     return WindowProc(message, wParam, lParam);
 }
 
-void Window::AttachWidget(QWidget* widget, Window* parent, int id, fx::ControlKind kind, unsigned style)
+void Window::AttachWidget(fx::ui::LayerKey, QWidget* widget, Window* parent, int id, fx::ControlKind kind, unsigned style)
 {
     m_impl->widget = widget;
     m_impl->ownsWidget = true;
@@ -185,14 +214,15 @@ void Window::AttachWidget(QWidget* widget, Window* parent, int id, fx::ControlKi
         parent->m_impl->byId.emplace(id, this);
 }
 
-Window* Window::CreateControl(const fx::ControlTemplate& row, const fx::BaseUnits& units)
+Window* Window::CreateControl(fx::ui::LayerKey, const fx::ControlTemplate& row, const fx::BaseUnits& units)
 {
     if (!IsWindow())
         return nullptr;
     const Rect pixels = fx::DialogUnitsToPixels(row.x, row.y, row.cx, row.cy, units);
     auto control = std::make_unique<Window>();
     QWidget* widget = MakeControlWidget(*control, row, m_impl->widget, pixels);
-    control->AttachWidget(widget, this, row.id, row.kind, row.style);
+    control->AttachWidget(MakeLayerKey(), widget, this, row.id, row.kind, row.style);
+    control->m_impl->ownedByParent = true;
     control->m_impl->text = row.text ? row.text : "";
     widget->setVisible(!(row.style & fx::WS_HIDDEN));
     if (row.style & fx::WS_DISABLED)
@@ -209,17 +239,16 @@ bool Window::SubclassDlgItem(int id, Window* parent)
     Window* original = parent->GetDlgItem(id);
     if (!original || original == this || !original->IsWindow())
         return false;
-    WindowAccess::destroy(*this, false);
+    Destroy(MakeLayerKey(), false);
     m_impl->widget = original->m_impl->widget;
     m_impl->ownsWidget = false;
-    m_impl->subclassed = original;
     m_impl->hook = std::make_unique<WindowHook>(this);  // timers and queued messages only
     m_parent = parent;
     m_id = id;
     m_kind = original->m_kind;
     m_style = original->m_style;
     m_module = fx::CurrentModule() ? fx::CurrentModule() : original->m_module;
-    parent->m_impl->byId[id] = this;
+    m_impl->takeover = std::make_unique<ControlTakeover>(*parent, id, *this, *original);
     return true;
 }
 
@@ -461,14 +490,14 @@ intptr_t SendMessage(Window* window, unsigned message, uintptr_t wParam, intptr_
 {
     if (!IsLive(window) || !window->IsWindow())
         return 0;
-    return WindowAccess::dispatch(*window, message, wParam, lParam);
+    return window->Dispatch(MakeLayerKey(), message, wParam, lParam);
 }
 
 bool PostMessage(Window* window, unsigned message, uintptr_t wParam, intptr_t lParam)
 {
     if (!IsLive(window) || !window->IsWindow())
         return false;
-    WindowHook* hook = WindowAccess::impl(*window).hook.get();
+    WindowHook* hook = window->State(MakeLayerKey()).hook.get();
     if (!hook)
         return false;
     // Qt owns the event from here; it is dropped with the hook if the

@@ -9,11 +9,16 @@
 // timers and the messages still queued for it. Libraries are released right
 // after their calls, so nothing a library made may wait for a later turn of
 // the event loop.
+//
+// A Window keeps what every window has. What only one kind of control does
+// is reached through a small handle over its window, the way the platform's
+// control classes wrap one (fx/ui/Button.h, ComboBox.h, ProgressBar.h,
+// Animation.h, BrowserView.h):
+//     fx::ComboBox combo(dialog.GetDlgItem(id));
+//     combo.AddString("...");
 
 #include <cstdint>
-#include <map>
 #include <memory>
-#include <vector>
 
 #include "fx/CString.h"
 #include "fx/Resources.h"
@@ -59,6 +64,15 @@ constexpr int CommandId(uintptr_t wParam) { return int(wParam & 0xFFFF); }
 constexpr int CommandCode(uintptr_t wParam) { return int((wParam >> 16) & 0xFFFF); }
 
 }  // namespace fx
+
+namespace fx::ui {
+// The key to the window layer's own entry points of Window and Dialog. Only
+// the layer (libzanfx) makes one: its maker is not exported.
+class LayerKey {
+    LayerKey() = default;
+    friend LayerKey MakeLayerKey();
+};
+}  // namespace fx::ui
 
 class FX_API Window {
 public:
@@ -131,31 +145,6 @@ public:
     void SetToolTip(const char* text);
     void SetIcon(int resourceId);            // from the window's module
 
-    // Buttons and check boxes.
-    void Click();                            // as if pressed by the person
-    int GetCheck() const;
-    void SetCheck(int state);
-    // Combo boxes; indexes from 0, -1 for none.
-    int AddString(const char* text);
-    int GetCount() const;
-    int GetCurSel() const;
-    int SetCurSel(int index);                // -1 clears the selection and the text
-    int FindStringExact(int startAfter, const char* text) const;  // ignoring ASCII case, wrapping round
-    CString GetLBText(int index) const;
-    int SelectExact(const char* text);       // selects the item equal to text; -1 when none
-    // Progress bars.
-    void SetRange(int lower, int upper);
-    void SetPos(int position);
-    int GetPos() const;
-    // Animations: an animated image resource of the window's module, looping.
-    bool OpenAnimation(int resourceId);
-    void PlayAnimation();
-    void StopAnimation();
-    void CloseAnimation();
-    bool IsAnimationPlaying() const;
-    // Browser view: shows the page at url ("about:blank" and "" are empty).
-    void Navigate(const char* url);
-
     // Takes over control `id` of `parent` (it must exist): from now on
     // GetDlgItem(id) answers this object and the control's events reach this
     // object's OnEvent. Undone when this object is destroyed.
@@ -173,18 +162,20 @@ public:
     // libraries many times).
     static int LiveCount();
 
-protected:
-    // For the layer's own window kinds: adopt a new widget (owned from now on).
-    void AttachWidget(QWidget* widget, Window* parent, int id, fx::ControlKind kind, unsigned style);
+    // The window layer's own entry points: only the layer can make the key.
+    struct Impl;
+    Impl& State(fx::ui::LayerKey) { return *m_impl; }
+    // Adopts a new widget (owned from now on) for one of the layer's window kinds.
+    void AttachWidget(fx::ui::LayerKey, QWidget* widget, Window* parent, int id, fx::ControlKind kind, unsigned style);
     // Adds a control made from a template row to this window.
-    Window* CreateControl(const fx::ControlTemplate& row, const fx::BaseUnits& units);
-    // Called by the layer while dispatching; restores the window's module
-    // for the handler so that its resources are found.
-    intptr_t Dispatch(unsigned message, uintptr_t wParam, intptr_t lParam);
+    Window* CreateControl(fx::ui::LayerKey, const fx::ControlTemplate& row, const fx::BaseUnits& units);
+    // Runs the handler with the resources of the library that made the window.
+    intptr_t Dispatch(fx::ui::LayerKey, unsigned message, uintptr_t wParam, intptr_t lParam);
+    // Deletes the widget, the controls, timers and queued messages now;
+    // PostNcDestroy follows when `notify` and there was a widget.
+    void Destroy(fx::ui::LayerKey, bool notify);
 
 private:
-    friend class WindowAccess;
-    struct Impl;
     std::unique_ptr<Impl> m_impl;
     Window* m_parent = nullptr;
     int m_id = 0;

@@ -155,7 +155,7 @@ TEST_F(CertificateStoreTest, FailedFetchFailsTheRun)
     EXPECT_EQ(LoadDLL(*s), 0);
     EXPECT_TRUE(s->sessionKey.IsEmpty());
     EXPECT_EQ(s->encrypted.str(), "card=1") << "the module data stays for another try";
-    EXPECT_EQ(boxes.shown.size(), 1u) << "GetFile tells the buyer; the store adds nothing";
+    EXPECT_EQ(boxes.boxes().size(), 1u) << "GetFile tells the buyer; the store adds nothing";
 }
 
 TEST_F(CertificateStoreTest, WithoutZANnetTheFetchFails)
@@ -171,7 +171,7 @@ TEST_F(CertificateStoreTest, ServedFileThatIsNotACertificate)
     http.Serve("/plugin/cert/plugin.cert", Reply::Ok("<html>maintenance</html>"));
     auto s = Session("00=1");
     EXPECT_EQ(LoadDLL(*s), 0);
-    EXPECT_EQ(boxes.Texts().back(), "세션키 생성도중 에러가 발생하였습니다.\n\n 유효하지 않은 인증서입니다.");
+    EXPECT_EQ(boxes.boxTexts().back(), "세션키 생성도중 에러가 발생하였습니다.\n\n 유효하지 않은 인증서입니다.");
 }
 
 TEST_F(CertificateStoreTest, ReadOnlyKeyContainerFailsCleanly)
@@ -288,7 +288,7 @@ TEST_F(SpecialModeTest, KeyUnderAnotherPassPhrase)
     WriteFile(CertDirectory() + "/Special/PI2.priv", special.PrivateKeyPem("0000"));
     auto s = SpecialSession("shop001");
     EXPECT_EQ(LoadDLL(*s), 0);
-    EXPECT_EQ(boxes.Texts(), (std::vector<std::string>{"인증서의 암호가 맞지 않습니다. 다시 시도하시기 바랍니다.",
+    EXPECT_EQ(boxes.boxTexts(), (std::vector<std::string>{"인증서의 암호가 맞지 않습니다. 다시 시도하시기 바랍니다.",
                                                        "RSA is NULL."}));
 }
 

@@ -7,9 +7,9 @@
 #include <fstream>
 #include <string>
 
-#include "Boxes.h"
 #include "Oracle.h"
 #include "TempMachineRoot.h"
+#include "UiObserver.h"
 #include "crypt/cipher/CipherContext.h"
 #include "crypt/cipher/KeyText.h"
 #include "crypt/cipher/CipherTexts.h"
@@ -45,7 +45,7 @@ std::string writeFile(const std::string& path, const std::string& bytes)
 class CipherContextTest : public ::testing::Test {
 protected:
     void SetUp() override { zc_setup(); }
-    zantest::BoxRecorder boxes;
+    zantest::UiObserver boxes;
 };
 
 TEST_F(CipherContextTest, EncryptTextMatchesTheServersDecryption)
@@ -118,7 +118,7 @@ TEST_F(CipherContextTest, GenerateSessionKeyUnderTheCertificate)
     EXPECT_EQ(sealed->size(), 128u);
     EXPECT_EQ(server.PrivateDecrypt(*sealed), keyOf(context));
     EXPECT_EQ(context.ExportKey().bytes[16], 0);
-    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_TRUE(boxes.boxes().empty());
 
     CipherContext other;
     ASSERT_TRUE(other.GenerateSessionKey(server.CertificatePem()));
@@ -149,11 +149,11 @@ TEST_F(CipherContextTest, BadCertificatesShowTheirMessage)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        boxes.shown.clear();
+        boxes.forgetBoxes();
         CipherContext context;
         EXPECT_FALSE(context.GenerateSessionKey(c.pem));
         EXPECT_TRUE(context.EncryptedKeyText().IsEmpty());
-        EXPECT_EQ(boxes.Texts(), std::vector<std::string>{c.message});
+        EXPECT_EQ(boxes.boxTexts(), std::vector<std::string>{c.message});
     }
 }
 
@@ -169,7 +169,7 @@ TEST_F(CipherContextTest, UnwrapSpecialKey)
     EXPECT_EQ(keyOf(context), merchantKey);
     EXPECT_EQ(context.ExportKey().bytes[16], 0);
     EXPECT_EQ(context.EncryptedKeyText().str(), "U1JDPVBJJkFHPVJDNDo=\n");
-    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_TRUE(boxes.boxes().empty());
 
     // A shorter key leaves zeros behind it, whatever the buffer held.
     CipherContext shorter;
@@ -180,7 +180,7 @@ TEST_F(CipherContextTest, UnwrapSpecialKey)
     CipherContext foreign;
     EXPECT_FALSE(foreign.UnwrapSpecialKey(keyPath.c_str(), "7350", CString(zantest::Base64(other.PublicEncrypt(merchantKey)))));
     EXPECT_FALSE(foreign.UnwrapSpecialKey(keyPath.c_str(), "7350", "not base64!"));
-    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_TRUE(boxes.boxes().empty());
 }
 
 TEST_F(CipherContextTest, UnwrapSpecialKeyWithoutAUsableKeyFile)
@@ -203,15 +203,15 @@ TEST_F(CipherContextTest, UnwrapSpecialKeyWithoutAUsableKeyFile)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
-        boxes.shown.clear();
+        boxes.forgetBoxes();
         CipherContext context;
         EXPECT_FALSE(context.UnwrapSpecialKey(c.path.c_str(), "7350", wrapped));
-        EXPECT_EQ(boxes.Texts(), c.messages);
+        EXPECT_EQ(boxes.boxTexts(), c.messages);
     }
-    boxes.shown.clear();
+    boxes.forgetBoxes();
     CipherContext context;
     context.UnwrapSpecialKey((root.path() + "/missing.priv").c_str(), "7350", wrapped);
-    EXPECT_EQ(boxes.shown.at(0).style & fx::MB_ICONMASK, fx::MB_ICONQUESTION);
+    EXPECT_EQ(boxes.boxes().at(0).style & fx::MB_ICONMASK, fx::MB_ICONQUESTION);
 }
 
 TEST_F(CipherContextTest, KeyTexts)

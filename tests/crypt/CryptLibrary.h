@@ -10,10 +10,10 @@
 #include <memory>
 #include <string>
 
-#include "Boxes.h"
 #include "Oracle.h"
 #include "TempMachineRoot.h"
 #include "TestServer.h"
+#include "UiObserver.h"
 #include "fx/Library.h"
 #include "fx/Profile.h"
 #include "zan/CipherRequest.h"
@@ -67,7 +67,7 @@ protected:
     // Downloads stage in the temporary directory: one per test, so that tests
     // running side by side never share a staging file.
     ScopedEnv tmpdir{"TMPDIR", MakeDirectory(root.path() + "/tmp")};
-    BoxRecorder boxes;
+    UiObserver boxes;
 };
 
 }  // namespace zantest

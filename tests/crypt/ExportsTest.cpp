@@ -72,13 +72,13 @@ TEST_F(ExportsTest, CipherEncryptsUnderANewKeyAndDecryptsWithIt)
         EXPECT_EQ(dec.output.str(), enc.input);
         EXPECT_TRUE(dec.encryptedKey.IsEmpty());
     }
-    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_TRUE(boxes.boxes().empty());
 }
 
 TEST_F(ExportsTest, CipherNeedsTheCertificateFileEvenToDecrypt)
 {
     for (int mode : {1, 0}) {
-        boxes.shown.clear();
+        boxes.forgetBoxes();
         CipherRequest r{};
         r.mode = mode;
         r.cipherName = "SEED-CBC";
@@ -86,7 +86,7 @@ TEST_F(ExportsTest, CipherNeedsTheCertificateFileEvenToDecrypt)
         r.output = "untouched";
         EXPECT_EQ(Cipher(r), 0);
         EXPECT_EQ(r.output.str(), "untouched");
-        EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"인증서 파일을 찾을 수 없습니다."});
+        EXPECT_EQ(boxes.boxTexts(), std::vector<std::string>{"인증서 파일을 찾을 수 없습니다."});
     }
 }
 
@@ -171,7 +171,7 @@ TEST_F(ExportsTest, WalletCodesOtherThanTwoAndThreeDoNothing)
     auto loadDll2 = library.Function<zan::LoadDLL2Fn>("LoadDLL2");
     for (int code : {0, 1, 4, -7})
         EXPECT_EQ(loadDll2(s.get(), &buyer, code), 1) << code;
-    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_TRUE(boxes.boxes().empty());
     EXPECT_FALSE(fs::exists(root.windows() + "/Application Data/VELMOR"));
 }
 

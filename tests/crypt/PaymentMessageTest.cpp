@@ -90,7 +90,7 @@ TEST_F(PaymentMessageTest, EnvelopeFieldsAndPaymentDataOfEachMethod)
                   std::string("Version=") + c.expectedVersion + "&PayMethod=" + c.expectedMethod +
                       "&RsaKeyNum=1&EncryptionAlgorithm=SEED-CBC&SignAlgorithm=RSAwithSHA1");
         EXPECT_EQ(o.paymentData, c.expectedData);
-        EXPECT_TRUE(boxes.shown.empty());
+        EXPECT_TRUE(boxes.boxes().empty());
     }
 }
 
@@ -98,7 +98,7 @@ TEST_F(PaymentMessageTest, UnknownMethodFailsWithoutMessage)
 {
     auto s = Session("Bitcoin", "x=1");
     EXPECT_EQ(LoadDLL(*s), 0);
-    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_TRUE(boxes.boxes().empty());
 }
 
 TEST_F(PaymentMessageTest, DirectAccountTransferUnderTheBankCertificate)

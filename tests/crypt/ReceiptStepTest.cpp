@@ -2,6 +2,7 @@
 // answer is the step's result, after the message has been built.
 
 #include <filesystem>
+#include <vector>
 
 #include "CryptLibrary.h"
 #include "fx/ui/Dialog.h"
@@ -10,23 +11,6 @@ namespace zantest {
 namespace {
 
 constexpr int kReceiptDialog = 130;
-
-class ReceiptAnswer : public BoxRecorder {
-public:
-    explicit ReceiptAnswer(int answer) : m_answer(answer) {}
-    fx::DialogAnswer OnModalDialog(Dialog& dialog, int) override
-    {
-        if (dialog.TemplateId() != kReceiptDialog)
-            return fx::DialogAnswer::NotHandled;
-        ++receipts;
-        dialog.EndDialog(m_answer);
-        return fx::DialogAnswer::Acted;
-    }
-    int receipts = 0;
-
-private:
-    int m_answer;
-};
 
 class ReceiptStepTest : public CryptLibraryTest {
 protected:
@@ -48,8 +32,9 @@ TEST_F(ReceiptStepTest, TheBuyersAnswerIsTheResult)
     };
     for (const Case c : {Case{fx::IDOK, 1}, Case{fx::IDCANCEL, 0}}) {
         SCOPED_TRACE(c.answer);
-        ReceiptAnswer buyer(c.answer);
+        UiObserver buyer;
         for (const char* method : {"Card", "VCard"}) {
+            buyer.onDialog(kReceiptDialog, [&](Dialog& dialog) { dialog.EndDialog(c.answer); });
             auto s = NewSession();
             s->payMethod = method;
             s->encrypted = "cardno=4111";
@@ -58,7 +43,8 @@ TEST_F(ReceiptStepTest, TheBuyersAnswerIsTheResult)
             EXPECT_EQ(LoadDLL(*s), c.result) << method;
             EXPECT_NE(s->encrypted.str(), "cardno=4111") << "the message is built before the buyer is asked";
         }
-        EXPECT_EQ(buyer.receipts, 2);
+        EXPECT_EQ(buyer.openedDialogs(), (std::vector<int>{kReceiptDialog, kReceiptDialog}));
+        EXPECT_EQ(buyer.pendingDialogActions(), 0u);
     }
 }
 

@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "Fixtures.h"
 #include "fx/MessageBox.h"
+#include "fx/ui/ComboBox.h"
 #include "fx/ui/Dialog.h"
 #include "host/AutoScript.h"
 #include "host/Automation.h"
@@ -130,11 +132,11 @@ protected:
         auto script = AutoScript::Parse(text, false, error);
         EXPECT_NE(script, nullptr) << error;
         script->SetDiagnostics(notes.file);
-        fx::SetAutomationObserver(script.get());
+        installed.reset();
+        installed.emplace(script.get());
         return script;
     }
-    void TearDown() override { fx::SetAutomationObserver(previous); }
-    fx::AutomationObserver* previous = fx::CurrentAutomationObserver();
+    std::optional<fx::ScopedAutomationObserver> installed;
 };
 
 TEST_F(AutoScriptRun, RefusedClickIsFollowedByTheBoxThenTheSameDialog)
@@ -184,15 +186,16 @@ TEST_F(AutoScriptRun, SelectsAnItemAndReportsMissingControls)
         CString chosen;
         bool OnInitDialog() override
         {
-            GetDlgItem(1025)->AddString("home");
-            GetDlgItem(1025)->AddString("office");
+            fx::ComboBox(GetDlgItem(1025)).AddString("home");
+            fx::ComboBox(GetDlgItem(1025)).AddString("office");
             return true;
         }
         bool OnCommand(int id, int code, Window* control) override
         {
             if (id != 1000)
                 return Dialog::OnCommand(id, code, control);
-            chosen = GetDlgItem(1025)->GetLBText(GetDlgItem(1025)->GetCurSel());
+            fx::ComboBox list(GetDlgItem(1025));
+            chosen = list.GetLBText(list.GetCurSel());
             EndDialog(fx::IDOK);
             return true;
         }

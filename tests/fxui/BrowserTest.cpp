@@ -8,6 +8,7 @@
 
 #include "Fixtures.h"
 #include "TestServer.h"
+#include "fx/ui/BrowserView.h"
 #include "fx/ui/Dialog.h"
 
 using namespace fxui_test;
@@ -35,19 +36,19 @@ TEST(BrowserView, ShowsTheFetchedPageOnly)
     auto* view = qobject_cast<QTextBrowser*>(banner->widget());
     ASSERT_NE(view, nullptr);
 
-    banner->Navigate(server.Url("/banner.html").c_str());
+    fx::BrowserView(banner).Navigate(server.Url("/banner.html").c_str());
     EXPECT_EQ(view->toPlainText().trimmed().toStdString().rfind("Spring sale", 0), 0u);
     EXPECT_EQ(hits("/banner.html"), 1);
     EXPECT_EQ(hits("/pixel.png"), 0);
     EXPECT_EQ(banner->GetWindowText(), server.Url("/banner.html").c_str());
 
-    banner->Navigate(server.Url("/korean.html").c_str());
+    fx::BrowserView(banner).Navigate(server.Url("/korean.html").c_str());
     EXPECT_EQ(view->toPlainText().trimmed(), QString::fromUtf8("\xED\x95\xA0\xEC\x9D\xB8"));
 
     const std::string unreachable = "http://127.0.0.1:1/none.html";
     for (const std::string& url : {std::string("about:blank"), std::string(), server.Url("/missing.html"), unreachable}) {
-        banner->Navigate(server.Url("/banner.html").c_str());
-        banner->Navigate(url.c_str());
+        fx::BrowserView(banner).Navigate(server.Url("/banner.html").c_str());
+        fx::BrowserView(banner).Navigate(url.c_str());
         EXPECT_TRUE(view->toPlainText().isEmpty()) << url;
     }
 }

@@ -8,6 +8,7 @@
 
 #include "fx/Export.h"
 #include "fx/Resources.h"
+#include "fx/ui/Button.h"
 #include "fx/ui/Dialog.h"
 
 namespace {
@@ -82,7 +83,7 @@ ZAN_EXPORT int RunWindows(Window* host)
     PostMessage(page.get(), WM_USER + 1000);
     PostMessage(page.get(), WM_USER + 1000);
     SendMessage(page.get(), WM_USER + 1000);  // the host hears of it at once
-    taken.Click();
+    Button(&taken).Click();
     SendMessage(page.get(), WM_CLOSE);  // as the window does before it releases a module
 
     // Still queued for the popup and the page, and timers still running:

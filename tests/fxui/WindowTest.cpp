@@ -15,8 +15,12 @@
 #include <vector>
 
 #include "Fixtures.h"
+#include "fx/ui/Animation.h"
 #include "fx/ui/Application.h"
+#include "fx/ui/Button.h"
+#include "fx/ui/ComboBox.h"
 #include "fx/ui/Dialog.h"
+#include "fx/ui/ProgressBar.h"
 
 using namespace fxui_test;
 
@@ -220,7 +224,7 @@ TEST_F(WindowTest, ControlsNotifyTheirParent)
     };
     for (const Case c : {Case{1000, fx::BN_CLICKED}, Case{1027, fx::BN_CLICKED}, Case{1037, fx::STN_CLICKED}}) {
         dialog.log.clear();
-        dialog.GetDlgItem(c.id)->Click();
+        fx::Button(dialog.GetDlgItem(c.id)).Click();
         ASSERT_EQ(dialog.log.size(), 1u) << c.id;
         EXPECT_EQ(dialog.log[0].message, fx::WM_COMMAND);
         EXPECT_EQ(fx::CommandId(dialog.log[0].wParam), c.id);
@@ -229,15 +233,16 @@ TEST_F(WindowTest, ControlsNotifyTheirParent)
     }
     // A disabled button and a static without the notify style stay silent.
     dialog.log.clear();
-    dialog.GetDlgItem(1014)->Click();
-    dialog.GetDlgItem(1039)->Click();
+    fx::Button(dialog.GetDlgItem(1014)).Click();
+    fx::Button(dialog.GetDlgItem(1039)).Click();
     EXPECT_TRUE(dialog.log.empty());
     // An auto check box toggles itself; a plain one leaves it to its owner.
-    EXPECT_EQ(dialog.GetDlgItem(1027)->GetCheck(), 1);
-    dialog.GetDlgItem(1028)->Click();
-    EXPECT_EQ(dialog.GetDlgItem(1028)->GetCheck(), 0);
-    dialog.GetDlgItem(1028)->SetCheck(1);
-    EXPECT_EQ(dialog.GetDlgItem(1028)->GetCheck(), 1);
+    EXPECT_EQ(fx::Button(dialog.GetDlgItem(1027)).GetCheck(), 1);
+    fx::Button plain(dialog.GetDlgItem(1028));
+    plain.Click();
+    EXPECT_EQ(plain.GetCheck(), 0);
+    plain.SetCheck(1);
+    EXPECT_EQ(plain.GetCheck(), 1);
 }
 
 TEST_F(WindowTest, HandlerRunsWithTheResourcesOfTheLibraryThatMadeTheWindow)
@@ -294,7 +299,7 @@ TEST_F(WindowTest, PageLiesOverTheHostAreaAndDiesWithItsMaker)
         EXPECT_EQ(page.widget()->parentWidget(), host.widget());
         EXPECT_EQ(page.GetParent(), &host);
         // The page's own buttons talk to the page.
-        page.GetDlgItem(10)->Click();
+        fx::Button(page.GetDlgItem(10)).Click();
         ASSERT_EQ(page.log.size(), 1u);
         EXPECT_TRUE(host.log.empty());
         pageWidget = page.widget();
@@ -332,45 +337,46 @@ TEST_F(WindowTest, ComboBoxSelectionAsTheWalletUsesIt)
 {
     Recorder dialog(kEveryKind);
     ASSERT_TRUE(dialog.Create());
-    Window* combo = dialog.GetDlgItem(1025);
-    EXPECT_EQ(combo->AddString("home"), 0);
-    EXPECT_EQ(combo->AddString("Office"), 1);
-    EXPECT_EQ(combo->AddString("office"), 2);
+    Window* window = dialog.GetDlgItem(1025);
+    fx::ComboBox combo(window);
+    EXPECT_EQ(combo.AddString("home"), 0);
+    EXPECT_EQ(combo.AddString("Office"), 1);
+    EXPECT_EQ(combo.AddString("office"), 2);
     // Exact, ignoring case, from after the given item and wrapping round.
-    EXPECT_EQ(combo->FindStringExact(0, "OFFICE"), 1);
-    EXPECT_EQ(combo->FindStringExact(1, "office"), 2);
-    EXPECT_EQ(combo->FindStringExact(2, "office"), 1);
-    EXPECT_EQ(combo->FindStringExact(0, "HOME"), 0);
-    EXPECT_EQ(combo->FindStringExact(-1, "offic"), -1);
-    EXPECT_EQ(combo->SelectExact("Home"), 0);
-    EXPECT_EQ(combo->GetCurSel(), 0);
-    EXPECT_EQ(combo->GetLBText(2), "office");
-    EXPECT_EQ(combo->GetLBText(3), "");
-    combo->SetWindowText("typed");
-    EXPECT_EQ(combo->GetWindowText(), "typed");
-    EXPECT_EQ(combo->SetCurSel(-1), -1);
-    EXPECT_EQ(combo->GetCurSel(), -1);
-    EXPECT_EQ(combo->GetWindowText(), "");
+    EXPECT_EQ(combo.FindStringExact(0, "OFFICE"), 1);
+    EXPECT_EQ(combo.FindStringExact(1, "office"), 2);
+    EXPECT_EQ(combo.FindStringExact(2, "office"), 1);
+    EXPECT_EQ(combo.FindStringExact(0, "HOME"), 0);
+    EXPECT_EQ(combo.FindStringExact(-1, "offic"), -1);
+    EXPECT_EQ(combo.SelectExact("Home"), 0);
+    EXPECT_EQ(combo.GetCurSel(), 0);
+    EXPECT_EQ(combo.GetLBText(2), "office");
+    EXPECT_EQ(combo.GetLBText(3), "");
+    window->SetWindowText("typed");
+    EXPECT_EQ(window->GetWindowText(), "typed");
+    EXPECT_EQ(combo.SetCurSel(-1), -1);
+    EXPECT_EQ(combo.GetCurSel(), -1);
+    EXPECT_EQ(window->GetWindowText(), "");
 }
 
 TEST_F(WindowTest, ProgressAndAnimation)
 {
     Recorder dialog(kEveryKind);
     ASSERT_TRUE(dialog.Create());
-    Window* bar = dialog.GetDlgItem(1030);
-    bar->SetRange(0, 100);
-    bar->SetPos(42);
-    EXPECT_EQ(bar->GetPos(), 42);
-    bar->SetPos(250);
-    EXPECT_EQ(bar->GetPos(), 100);
-    Window* clip = dialog.GetDlgItem(1008);
-    EXPECT_FALSE(clip->OpenAnimation(4242));
-    ASSERT_TRUE(clip->OpenAnimation(kAnimationId));
-    clip->PlayAnimation();
-    EXPECT_TRUE(clip->IsAnimationPlaying());
-    clip->StopAnimation();
-    EXPECT_FALSE(clip->IsAnimationPlaying());
-    clip->PlayAnimation();
+    fx::ProgressBar bar(dialog.GetDlgItem(1030));
+    bar.SetRange(0, 100);
+    bar.SetPos(42);
+    EXPECT_EQ(bar.GetPos(), 42);
+    bar.SetPos(250);
+    EXPECT_EQ(bar.GetPos(), 100);
+    fx::Animation clip(dialog.GetDlgItem(1008));
+    EXPECT_FALSE(clip.Open(4242));
+    ASSERT_TRUE(clip.Open(kAnimationId));
+    clip.Play();
+    EXPECT_TRUE(clip.IsPlaying());
+    clip.Stop();
+    EXPECT_FALSE(clip.IsPlaying());
+    clip.Play();
     // Destroyed while playing: the clip's timer goes with it.
 }
 
@@ -393,7 +399,7 @@ TEST_F(WindowTest, SubclassedControlAnswersForItsId)
         ASSERT_TRUE(taker.SubclassDlgItem(1000, &dialog));
         EXPECT_EQ(dialog.GetDlgItem(1000), &taker);
         EXPECT_EQ(taker.widget(), original->widget());
-        taker.Click();
+        fx::Button(&taker).Click();
         ASSERT_EQ(dialog.log.size(), 1u);
         EXPECT_EQ(reinterpret_cast<Window*>(dialog.log[0].lParam), &taker);
         QEvent event(QEvent::User);

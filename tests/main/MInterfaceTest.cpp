@@ -44,12 +44,12 @@ TEST_F(MainLibraryTest, ClosedStateRefusesIntakeAndPaymentOnly)
         {32768, "", "ERROR", false},         // -32768
     };
     for (const auto& c : cases) {
-        boxes.texts.clear();
+        boxes.forgetBoxes();
         EXPECT_EQ(call(c.command, c.text1), c.reply) << "command " << c.command;
         std::vector<std::string> expected;
         if (c.notInitializedBox)
             expected.push_back("Not Initialized.");
-        EXPECT_EQ(boxes.texts, expected) << "command " << c.command;
+        EXPECT_EQ(boxes.boxTexts(), expected) << "command " << c.command;
     }
 }
 
@@ -57,7 +57,7 @@ TEST_F(MainLibraryTest, HighBitsOfTheCommandAreIgnored)
 {
     EXPECT_EQ(call(65536, "http://127.0.0.1/plugin/"), "SUCCESS");  // command 0
     EXPECT_EQ(call(2, "mid", "shop"), "SUCCESS");
-    EXPECT_TRUE(boxes.texts.empty());
+    EXPECT_TRUE(boxes.boxTexts().empty());
 }
 
 TEST_F(MainLibraryTest, StartWithoutUrlFailsButOpensThePayment)
@@ -65,7 +65,7 @@ TEST_F(MainLibraryTest, StartWithoutUrlFailsButOpensThePayment)
     EXPECT_EQ(call(0, ""), "ERROR");
     EXPECT_EQ(call(2, "buyername", "kim"), "SUCCESS");
     EXPECT_EQ(call(3, "buyername"), "kim");
-    EXPECT_TRUE(boxes.texts.empty());
+    EXPECT_TRUE(boxes.boxTexts().empty());
     EXPECT_EQ(call(1), "SUCCESS");
     EXPECT_EQ(call(2, "buyername", "kim"), "ERROR");
     EXPECT_EQ(call(3, "buyername"), "ERROR");  // no records left to read
@@ -308,7 +308,7 @@ TEST_F(MainLibraryTest, PaymentWithoutItsWindowEndsInError)
 {
     open({{"mid", "shop"}});
     EXPECT_EQ(call(4), "ERROR");
-    EXPECT_TRUE(boxes.texts.empty());
+    EXPECT_TRUE(boxes.boxTexts().empty());
     EXPECT_EQ(call(3, "paymethod"), "");
 }
 
@@ -375,10 +375,10 @@ TEST_F(MainLibraryTest, WalletCommandFailures)
             ASSERT_TRUE(fx::WriteFileAtomically((caseRoot.system32() + "/ZANcrypt32.dll").c_str(), c.cryptBytes));
         }
         tellDouble(caseRoot, "GetFile", "result", c.getFileResult);
-        boxes.texts.clear();
+        boxes.forgetBoxes();
         ASSERT_EQ(call(0, c.pluginUrl), "SUCCESS");
         EXPECT_EQ(call(8), "ERROR");
-        EXPECT_EQ(boxes.texts, c.boxes);
+        EXPECT_EQ(boxes.boxTexts(), c.boxes);
         EXPECT_EQ(loggedCalls(caseRoot, "GetFile").size(), c.getFileCalls);
         EXPECT_TRUE(loggedCalls(caseRoot, "LoadDLL2").empty());
     }

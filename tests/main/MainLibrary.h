@@ -8,35 +8,20 @@
 #include <vector>
 
 #include "TempMachineRoot.h"
-#include "fx/Automation.h"
+#include "UiObserver.h"
 #include "fx/Library.h"
 #include "zan/Exports.h"
 
 namespace zantest {
-
-class BoxRecorder : public fx::AutomationObserver {
-public:
-    std::optional<int> OnMessageBox(const fx::MessageBoxEvent& box) override
-    {
-        texts.push_back(box.text.str());
-        return fx::DefaultAnswer(box.style);
-    }
-    std::vector<std::string> texts;
-};
 
 class MainLibraryTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         root.install("ZANmain.dll");
-        m_previous = fx::SetAutomationObserver(&boxes);
         Load();
     }
-    void TearDown() override
-    {
-        library.Release();
-        fx::SetAutomationObserver(m_previous);
-    }
+    void TearDown() override { library.Release(); }
     void Load()
     {
         library = fx::Library::Load((root.system32() + "/ZANmain.dll").c_str());
@@ -58,12 +43,9 @@ protected:
     void installDouble(const char* name) { root.install(std::string("testlibs/") + name + "/" + name + ".dll"); }
 
     TempMachineRoot root;
-    BoxRecorder boxes;
+    UiObserver boxes;  // every box recorded and answered by default
     fx::Library library;
     zan::MInterfaceFn entry = nullptr;
-
-private:
-    fx::AutomationObserver* m_previous = nullptr;
 };
 
 }  // namespace zantest

@@ -104,7 +104,7 @@ TEST_F(BoundsTest, SilentServerEndsTheTransferTrickleDoesNot)
         for (const Fault& f : faults) {
             const char* wayName = way == Way::Cgi ? "cgi" : way == Way::PlainFile ? "plain file" : "packed module";
             SCOPED_TRACE(std::string(wayName) + ", " + f.name);
-            boxes.boxes.clear();
+            boxes.forgetBoxes();
             TestServer server;
             const std::string body = way == Way::Cgi         ? cgiBody
                                      : way == Way::PlainFile ? "plain certificate, 32 bytes long"
@@ -123,13 +123,13 @@ TEST_F(BoundsTest, SilentServerEndsTheTransferTrickleDoesNot)
                 const std::string answer = exchange(server.Url("/cgi-bin/info.cgi"));
                 if (f.trickle) {
                     EXPECT_EQ(answer, cgiBody);
-                    EXPECT_TRUE(boxes.boxes.empty());
+                    EXPECT_TRUE(boxes.boxes().empty());
                 } else {
                     // The reply keeps the whole pieces that came before the silence.
                     EXPECT_EQ(answer, f.silence == Silence::InBody ? cgiBody.substr(0, 100) : "");
-                    ASSERT_EQ(boxes.boxes.size(), 1u);
-                    EXPECT_EQ(boxes.boxes[0].text, "Error : (28) Operation timed out: no data moved for 600 milliseconds");
-                    EXPECT_EQ(boxes.boxes[0].caption, "통신 에러");
+                    ASSERT_EQ(boxes.boxes().size(), 1u);
+                    EXPECT_EQ(boxes.boxes()[0].text, "Error : (28) Operation timed out: no data moved for 600 milliseconds");
+                    EXPECT_EQ(boxes.boxes()[0].caption, "통신 에러");
                 }
             } else {
                 const bool packed = way == Way::PackedModule;
@@ -141,12 +141,12 @@ TEST_F(BoundsTest, SilentServerEndsTheTransferTrickleDoesNot)
                 if (f.trickle) {
                     EXPECT_EQ(result, 1);
                     EXPECT_EQ(ReadAll(local), packed ? module : body);
-                    EXPECT_TRUE(boxes.boxes.empty());
+                    EXPECT_TRUE(boxes.boxes().empty());
                 } else {
                     EXPECT_EQ(result, 0);
                     EXPECT_EQ(ReadAll(local), "installed before");
                     std::vector<std::string> texts;
-                    for (const auto& b : boxes.boxes)
+                    for (const auto& b : boxes.boxes())
                         texts.push_back(b.text);
                     EXPECT_EQ(texts, std::vector<std::string>{downloadFailure(20007)});
                 }
@@ -167,12 +167,12 @@ TEST_F(BoundsTest, UnansweredConnectEndsTheDownload)
 {
     for (const char* name : {"00.cert", "ZANhp.dll"}) {
         SCOPED_TRACE(name);
-        boxes.boxes.clear();
+        boxes.forgetBoxes();
         zantest::UnansweredPort port(3000);
         const std::string local = net.Root().windows() + "/" + name;
         EXPECT_EQ(install(port.Url(std::string("/files/") + name), local), 0);
-        ASSERT_EQ(boxes.boxes.size(), 1u);
-        EXPECT_EQ(boxes.boxes[0].text, downloadFailure(20007));
+        ASSERT_EQ(boxes.boxes().size(), 1u);
+        EXPECT_EQ(boxes.boxes()[0].text, downloadFailure(20007));
         EXPECT_FALSE(nettest::Exists(local));
         EXPECT_EQ(port.LateConnects(), 0);
     }
@@ -201,13 +201,13 @@ TEST_F(BoundsTest, PackedFileThatIsNoModuleInstallsNothing)
     TestServer server;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        boxes.boxes.clear();
+        boxes.forgetBoxes();
         server.Serve("/files/ZANcd.dll.gz", Reply::Ok(c.body));
         WriteAll(sys("ZANcd.dll"), "working module");
         EXPECT_EQ(install(server.Url("/files/ZANcd.dll"), sys("ZANcd.dll")), c.installed ? 1 : 0);
         EXPECT_EQ(ReadAll(sys("ZANcd.dll")), c.installed ? atLimit : "working module");
         std::vector<std::string> texts;
-        for (const auto& b : boxes.boxes)
+        for (const auto& b : boxes.boxes())
             texts.push_back(b.text);
         EXPECT_EQ(texts, c.installed ? std::vector<std::string>{}
                                      : std::vector<std::string>{"UNCOMPRESS FAILED.\n[_gzread_ in gz_uncomress function]"});

@@ -32,7 +32,7 @@ TEST_F(ConnectCgiTest, PostsTheFixedHeaderBlockAndTheBodyByteForByte)
     std::string returned = "unset";
     EXPECT_EQ(net.ConnectCgi(server.Url("/plugin/info.jsp?v=41"), body, 3000, &returned), "payment=1|card=Y");
     EXPECT_EQ(returned, "");
-    EXPECT_TRUE(boxes.boxes.empty());
+    EXPECT_TRUE(boxes.boxes().empty());
 
     auto requests = server.Requests();
     ASSERT_EQ(requests.size(), 1u);
@@ -89,13 +89,13 @@ TEST_F(ConnectCgiTest, ReplyIsTrimmedAndNulLosesTheRestOfItsHundredBytePiece)
         server.Serve("/cgi", Reply::Ok(c.body));
         EXPECT_EQ(net.ConnectCgi(server.Url("/cgi"), "x=1"), c.reply) << c.name;
     }
-    EXPECT_TRUE(boxes.boxes.empty());
+    EXPECT_TRUE(boxes.boxes().empty());
 }
 
 TEST_F(ConnectCgiTest, StatusOtherThan200ShowsTheStatusBoxAndEmptiesTheReply)
 {
     for (int status : {404, 500, 302, 201}) {
-        boxes.boxes.clear();
+        boxes.forgetBoxes();
         server.ClearRequests();
         Reply reply = status == 302 ? Reply::Redirect(302, server.Url("/elsewhere")) : Reply::Status(status, "body text");
         server.Serve("/cgi", reply);
@@ -103,10 +103,10 @@ TEST_F(ConnectCgiTest, StatusOtherThan200ShowsTheStatusBoxAndEmptiesTheReply)
         std::string returned = "unset";
         EXPECT_EQ(net.ConnectCgi(server.Url("/cgi"), "a=b", 3000, &returned), "") << status;
         EXPECT_EQ(returned, "");
-        ASSERT_EQ(boxes.boxes.size(), 1u) << status;
-        EXPECT_EQ(boxes.boxes[0].text, "Error : (" + std::to_string(status) + ") ");
-        EXPECT_EQ(boxes.boxes[0].caption, "Status 에러");
-        EXPECT_EQ(boxes.boxes[0].style & fx::MB_TYPEMASK, fx::MB_OK);
+        ASSERT_EQ(boxes.boxes().size(), 1u) << status;
+        EXPECT_EQ(boxes.boxes()[0].text, "Error : (" + std::to_string(status) + ") ");
+        EXPECT_EQ(boxes.boxes()[0].caption, "Status 에러");
+        EXPECT_EQ(boxes.boxes()[0].style & fx::MB_TYPEMASK, fx::MB_OK);
         EXPECT_EQ(server.Requests().size(), 1u) << "redirects are never followed";
     }
 }
@@ -129,12 +129,12 @@ TEST_F(ConnectCgiTest, TransferErrorsShowTheNetworkBox)
         {"connection reset mid-body", reset, head},
     };
     for (const Case& c : cases) {
-        boxes.boxes.clear();
+        boxes.forgetBoxes();
         server.Serve("/cgi", c.reply);
         EXPECT_EQ(net.ConnectCgi(server.Url("/cgi"), "a=b"), c.reply_text) << c.name;
-        ASSERT_EQ(boxes.boxes.size(), 1u) << c.name;
-        EXPECT_EQ(boxes.boxes[0].caption, "통신 에러");
-        EXPECT_EQ(boxes.boxes[0].text.rfind("Error : (", 0), 0u) << boxes.boxes[0].text;
+        ASSERT_EQ(boxes.boxes().size(), 1u) << c.name;
+        EXPECT_EQ(boxes.boxes()[0].caption, "통신 에러");
+        EXPECT_EQ(boxes.boxes()[0].text.rfind("Error : (", 0), 0u) << boxes.boxes()[0].text;
     }
 }
 
@@ -147,19 +147,19 @@ TEST_F(ConnectCgiTest, RefusedConnectionShowsLibcurlsNumberAndText)
         url = gone.Url("/cgi");
     }
     EXPECT_EQ(net.ConnectCgi(url, "a=b"), "");
-    ASSERT_EQ(boxes.boxes.size(), 1u);
-    EXPECT_EQ(boxes.boxes[0].caption, "통신 에러");
-    EXPECT_EQ(boxes.boxes[0].text.rfind("Error : (7) ", 0), 0u) << boxes.boxes[0].text;  // could not connect
-    EXPECT_GT(boxes.boxes[0].text.size(), std::string("Error : (7) ").size());
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_EQ(boxes.boxes()[0].caption, "통신 에러");
+    EXPECT_EQ(boxes.boxes()[0].text.rfind("Error : (7) ", 0), 0u) << boxes.boxes()[0].text;  // could not connect
+    EXPECT_GT(boxes.boxes()[0].text.size(), std::string("Error : (7) ").size());
 }
 
 TEST_F(ConnectCgiTest, OnlyHttpAndHttpsAreSpoken)
 {
     for (const char* url : {"file:///etc/hostname", "ftp://127.0.0.1/x", "gopher://127.0.0.1/x"}) {
-        boxes.boxes.clear();
+        boxes.forgetBoxes();
         EXPECT_EQ(net.ConnectCgi(url, "a=b"), "") << url;
-        ASSERT_EQ(boxes.boxes.size(), 1u) << url;
-        EXPECT_EQ(boxes.boxes[0].caption, "통신 에러");
+        ASSERT_EQ(boxes.boxes().size(), 1u) << url;
+        EXPECT_EQ(boxes.boxes()[0].caption, "통신 에러");
     }
 }
 
@@ -195,7 +195,7 @@ TEST_F(ConnectCgiTlsTest, HttpsGoesOverTlsToTheUrlsPort)
     EXPECT_EQ(net.ConnectCgi(tls.Url("/cgi"), "card=1234"), "secret=ok");
     ASSERT_EQ(tls.Requests().size(), 1u);
     EXPECT_EQ(tls.Requests()[0].body, "card=1234");
-    EXPECT_TRUE(boxes.boxes.empty());
+    EXPECT_TRUE(boxes.boxes().empty());
 }
 
 TEST_F(ConnectCgiTlsTest, UntrustedCertificateIsRefused)
@@ -203,8 +203,8 @@ TEST_F(ConnectCgiTlsTest, UntrustedCertificateIsRefused)
     zantest::ScopedEnv ca("ZANVEL_CA_BUNDLE", "/nonexistent/ca.pem");
     tls.Serve("/cgi", Reply::Ok("secret=ok"));
     EXPECT_EQ(net.ConnectCgi(tls.Url("/cgi"), "card=1234"), "");
-    ASSERT_EQ(boxes.boxes.size(), 1u);
-    EXPECT_EQ(boxes.boxes[0].caption, "통신 에러");
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_EQ(boxes.boxes()[0].caption, "통신 에러");
     EXPECT_TRUE(tls.Requests().empty());
 }
 
@@ -214,8 +214,8 @@ TEST_F(ConnectCgiTlsTest, HttpsNeverSendsThePaymentDataInClear)
     plain.Serve("/cgi", Reply::Ok("clear"));
     std::string url = "https://127.0.0.1:" + std::to_string(plain.Port()) + "/cgi";
     EXPECT_EQ(net.ConnectCgi(url, "card=1234"), "");
-    ASSERT_EQ(boxes.boxes.size(), 1u);
-    EXPECT_EQ(boxes.boxes[0].caption, "통신 에러");
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_EQ(boxes.boxes()[0].caption, "통신 에러");
     for (const auto& request : plain.Requests())
         EXPECT_EQ(request.raw.find("card=1234"), std::string::npos);
 }

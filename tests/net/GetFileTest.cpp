@@ -40,7 +40,7 @@ protected:
     std::vector<std::string> boxTexts() const
     {
         std::vector<std::string> out;
-        for (const auto& b : boxes.boxes)
+        for (const auto& b : boxes.boxes())
             out.push_back(b.text);
         return out;
     }
@@ -65,7 +65,7 @@ TEST_F(GetFileTest, PackedModuleIsFetchedWithGzUnpackedAndInstalled)
     server.Serve("/plugin/files/ZANcd.dll.gz", Reply::Ok(zantest::Gzip(module)));
     EXPECT_EQ(net.GetFile(server.Url("/plugin/files/ZANcd.dll"), sys("ZANcd.dll")), 1);
     EXPECT_EQ(ReadAll(sys("ZANcd.dll")), module);
-    EXPECT_TRUE(boxes.boxes.empty()) << boxTexts()[0];
+    EXPECT_TRUE(boxes.boxes().empty()) << boxTexts()[0];
     expectStagingEmpty();
 
     auto requests = server.Requests();
@@ -93,7 +93,7 @@ TEST_F(GetFileTest, CertificatesAndTablesTravelAsTheyAre)
         ASSERT_EQ(server.Requests().size(), 1u) << c.name;
         EXPECT_EQ(server.Requests()[0].path, "/cert/" + c.name + (c.packed ? ".gz" : "")) << c.name;
     }
-    EXPECT_TRUE(boxes.boxes.empty());
+    EXPECT_TRUE(boxes.boxes().empty());
     expectStagingEmpty();
 }
 
@@ -119,15 +119,15 @@ TEST_F(GetFileTest, TransferFailuresShowTheirCodeAndInstallNothing)
     };
     server.Serve("/elsewhere/ZANcd.dll.gz", Reply::Ok(packed));
     for (const Case& c : cases) {
-        boxes.boxes.clear();
+        boxes.forgetBoxes();
         server.ClearRequests();
         WriteAll(sys("ZANcd.dll"), "the module already installed");
         server.Serve("/files/ZANcd.dll.gz", c.reply);
         EXPECT_EQ(net.GetFile(server.Url("/files/ZANcd.dll"), sys("ZANcd.dll")), 0) << c.name;
         EXPECT_EQ(ReadAll(sys("ZANcd.dll")), "the module already installed") << c.name;
-        ASSERT_EQ(boxes.boxes.size(), 1u) << c.name;
-        EXPECT_EQ(boxes.boxes[0].text, downloadFailure(c.code)) << c.name;
-        EXPECT_FALSE(boxes.boxes[0].hasOwnCaption);
+        ASSERT_EQ(boxes.boxes().size(), 1u) << c.name;
+        EXPECT_EQ(boxes.boxes()[0].text, downloadFailure(c.code)) << c.name;
+        EXPECT_FALSE(boxes.boxes()[0].hasOwnCaption);
         EXPECT_EQ(server.Requests().size(), 1u) << c.name;
     }
 }
@@ -199,7 +199,7 @@ TEST_F(GetFileTest, StagingFolderIsTheUsersOwn)
         std::filesystem::remove_all(tmp);
         std::filesystem::create_directories(tmp);
         std::filesystem::remove(net.Root().windows() + "/00.cert");
-        boxes.boxes.clear();
+        boxes.forgetBoxes();
         if (!c.make())
             continue;
         EXPECT_EQ(net.GetFile(server.Url("/files/00.cert"), net.Root().windows() + "/00.cert"), c.installs ? 1 : 0)
@@ -249,7 +249,7 @@ TEST_F(GetFileTest, FailedUnpackingLeavesTheInstalledFileAlone)
         {"empty body", "", "UNCOMPRESS FAILED.\n[_gzread_ in gz_uncomress function]"},
     };
     for (const Case& c : cases) {
-        boxes.boxes.clear();
+        boxes.forgetBoxes();
         WriteAll(sys("ZANsp.dll"), "working module");
         server.Serve("/files/ZANsp.dll.gz", Reply::Ok(c.body));
         EXPECT_EQ(net.GetFile(server.Url("/files/ZANsp.dll"), sys("ZANsp.dll")), 0) << c.name;
@@ -294,11 +294,11 @@ TEST_F(GetFileTest, ModuleIsPlacedWhereverTheStagingFolderLies)
         if (where.empty())
             continue;  // no second file system here
         zantest::ScopedEnv tmpHere("TMPDIR", where);
-        boxes.boxes.clear();
+        boxes.forgetBoxes();
         WriteAll(sys("ZANneti.dll"), "old module");
         EXPECT_EQ(net.GetFile(server.Url("/files/ZANneti.dll"), sys("ZANneti.dll")), 1) << where;
         EXPECT_EQ(ReadAll(sys("ZANneti.dll")), module) << where;
-        EXPECT_TRUE(boxes.boxes.empty()) << where;
+        EXPECT_TRUE(boxes.boxes().empty()) << where;
         for (const auto& entry : std::filesystem::directory_iterator(net.Root().system32()))
             EXPECT_EQ(entry.path().filename().string().find("ZANneti.dll."), std::string::npos) << entry.path();
         for (const auto& entry : std::filesystem::directory_iterator(where + stagingName()))
@@ -327,7 +327,7 @@ TEST_F(GetFileTest, ToolkitIsFetchedBesideTheModulesThatNeedIt)
             EXPECT_FALSE(Exists(sys("ZANcrypto10.dll.gz")));
         }
     }
-    EXPECT_TRUE(boxes.boxes.empty());
+    EXPECT_TRUE(boxes.boxes().empty());
 
     // Present already: not fetched again.
     server.ClearRequests();

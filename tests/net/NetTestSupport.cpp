@@ -10,16 +10,6 @@
 
 namespace nettest {
 
-BoxRecorder::BoxRecorder() : m_previous(fx::SetAutomationObserver(this)) {}
-
-BoxRecorder::~BoxRecorder() { fx::SetAutomationObserver(m_previous); }
-
-std::optional<int> BoxRecorder::OnMessageBox(const fx::MessageBoxEvent& box)
-{
-    boxes.push_back({box.text.str(), box.caption.str(), box.hasOwnCaption, box.style});
-    return fx::IDOK;
-}
-
 NetLibrary::NetLibrary()
 {
     m_root.install("ZANnet.dll");

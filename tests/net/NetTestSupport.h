@@ -2,35 +2,19 @@
 // What the ZANnet tests share: the library loaded from a temporary machine
 // root as its callers load it, and a record of every message box shown.
 
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "TempMachineRoot.h"
-#include "fx/Automation.h"
+#include "UiObserver.h"
 #include "fx/Library.h"
 #include "zan/Exports.h"
 
 namespace nettest {
 
-struct ShownBox {
-    std::string text;
-    std::string caption;
-    bool hasOwnCaption;
-    unsigned style;
-};
-
-// Answers every box with OK and remembers it.
-class BoxRecorder : public fx::AutomationObserver {
-public:
-    BoxRecorder();
-    ~BoxRecorder() override;
-    std::optional<int> OnMessageBox(const fx::MessageBoxEvent& box) override;
-    std::vector<ShownBox> boxes;
-
-private:
-    fx::AutomationObserver* m_previous;
-};
+// Every message box shown, answered with its default button (OK for all of
+// this library's boxes).
+using BoxRecorder = zantest::UiObserver;
 
 // ZANnet.dll installed in a fresh machine root and loaded from there.
 class NetLibrary {

@@ -9,9 +9,11 @@
 #include "NetTestSupport.h"
 #include "TestServer.h"
 #include "fx/Resources.h"
+#include "fx/ui/Animation.h"
 #include "fx/ui/Application.h"
 #include "fx/ui/Dialog.h"
 #include "fx/ui/DialogTemplate.h"
+#include "fx/ui/ProgressBar.h"
 #include "net/ProgressWindow.h"
 #include "net/res/Resources.h"
 
@@ -100,7 +102,7 @@ TEST_F(ProgressWindowTest, ParentIsToldWindowIsPlacedAndGoneAfterTheCall)
     EXPECT_EQ(frame.progressRect.top, placement.bottom);
     EXPECT_EQ(frame.progressCaption, "다운로드 중 ...");
     EXPECT_EQ(Window::LiveCount(), windowsBefore);
-    EXPECT_TRUE(boxes.boxes.empty());
+    EXPECT_TRUE(boxes.boxes().empty());
 }
 
 TEST_F(ProgressWindowTest, PlainFilesShowNoWindow)
@@ -120,8 +122,8 @@ TEST_F(ProgressWindowTest, AbortRequestFailsTheCallWithCodeZero)
     const int windowsBefore = Window::LiveCount();
     EXPECT_EQ(net.GetFile(server.Url("/files/ZANhp.dll"), sys("ZANhp.dll"), &frame, nullptr), 0);
     EXPECT_FALSE(nettest::Exists(sys("ZANhp.dll")));
-    ASSERT_EQ(boxes.boxes.size(), 1u);
-    EXPECT_EQ(boxes.boxes[0].text,
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_EQ(boxes.boxes()[0].text,
               "필요한 화일을 다운로드하는 도중 에러가 발생하였습니다.[0]\n\n다시 시도하기 바랍니다.");
     EXPECT_EQ(Window::LiveCount(), windowsBefore);
 }
@@ -134,7 +136,7 @@ TEST_F(ProgressWindowTest, AbortDuringSilenceEndsTheDownloadAtOnce)
 {
     for (auto silence : {Reply::Silence::BeforeHead, Reply::Silence::InBody}) {
         SCOPED_TRACE(silence == Reply::Silence::BeforeHead ? "before the head" : "in the body");
-        boxes.boxes.clear();
+        boxes.forgetBoxes();
         TestServer silent;
         Reply reply = Reply::Ok(zantest::Gzip(nettest::BinaryBytes(100000)));
         reply.silence = silence;
@@ -149,8 +151,8 @@ TEST_F(ProgressWindowTest, AbortDuringSilenceEndsTheDownloadAtOnce)
         EXPECT_GT(watcher.ticks, 0);
         EXPECT_EQ(silent.SettledSilences(), std::vector{TestServer::SilenceEnd::ClientHungUp});
         EXPECT_FALSE(nettest::Exists(sys("ZANhp.dll")));
-        ASSERT_EQ(boxes.boxes.size(), 1u);
-        EXPECT_EQ(boxes.boxes[0].text,
+        ASSERT_EQ(boxes.boxes().size(), 1u);
+        EXPECT_EQ(boxes.boxes()[0].text,
                   "필요한 화일을 다운로드하는 도중 에러가 발생하였습니다.[0]\n\n다시 시도하기 바랍니다.");
         EXPECT_EQ(Window::LiveCount(), windowsBefore);
     }
@@ -179,9 +181,9 @@ TEST_F(ProgressDialogTest, OpensSkinnedWithTheClipRunning)
     EXPECT_EQ(dialog.DrawMode(), skin::kDrawCenter);
     EXPECT_EQ(text(zannet::kCaptionControl), "다운로드 중 ...");
     ASSERT_NE(dialog.GetDlgItem(zannet::kAnimationControl), nullptr);
-    EXPECT_TRUE(dialog.GetDlgItem(zannet::kAnimationControl)->IsAnimationPlaying());
+    EXPECT_TRUE(fx::Animation(dialog.GetDlgItem(zannet::kAnimationControl)).IsPlaying());
     ASSERT_NE(dialog.GetDlgItem(zannet::kProgressBarControl), nullptr);
-    EXPECT_EQ(dialog.GetDlgItem(zannet::kProgressBarControl)->GetPos(), 1);
+    EXPECT_EQ(fx::ProgressBar(dialog.GetDlgItem(zannet::kProgressBarControl)).GetPos(), 1);
 
     // The picture sits centred at its own size and the margin a font may
     // leave around it continues its frame: every corner shows the frame.
@@ -209,7 +211,7 @@ TEST_F(ProgressDialogTest, DownloadMessagesMoveTheBarCounterAndCaption)
     fx::SendMessage(&dialog, zannet::kSetCounterMessage, 419430, 40);
     EXPECT_EQ(text(zannet::kByteCounterControl), "419430 / 1048576 (40 %) BYTE 다운로드");
     fx::SendMessage(&dialog, zannet::kSetPercentMessage, 40, 0);
-    EXPECT_EQ(bar->GetPos(), 40);
+    EXPECT_EQ(fx::ProgressBar(bar).GetPos(), 40);
     // Totals past 2 GiB are counted, not wrapped.
     fx::SendMessage(&dialog, zannet::kSetTotalMessage, uintptr_t(5000000000), 0);
     fx::SendMessage(&dialog, zannet::kSetCounterMessage, uintptr_t(2500000000), 50);

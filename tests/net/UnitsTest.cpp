@@ -174,7 +174,7 @@ TEST_F(DecompressTest, EitherNameMayBeGiven)
         EXPECT_EQ(ReadAll(dir + "/m.dll"), "plain bytes");
         EXPECT_FALSE(Exists(dir + "/m.dll.gz"));
     }
-    EXPECT_TRUE(boxes.boxes.empty());
+    EXPECT_TRUE(boxes.boxes().empty());
     // Only the final file is left: no part file beside it.
     for (const auto& e : std::filesystem::directory_iterator(dir)) {
         const std::string name = e.path().filename().string();
@@ -185,8 +185,8 @@ TEST_F(DecompressTest, EitherNameMayBeGiven)
 TEST_F(DecompressTest, MissingInputFailsAtTheOpen)
 {
     EXPECT_FALSE(zannet::UncompressFile((dir + "/absent.dll").c_str()));
-    ASSERT_EQ(boxes.boxes.size(), 1u);
-    EXPECT_EQ(boxes.boxes[0].text, "UNCOMPRESS FAILED.\n[_gzopen_ in file_uncompress function]");
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_EQ(boxes.boxes()[0].text, "UNCOMPRESS FAILED.\n[_gzopen_ in file_uncompress function]");
     EXPECT_FALSE(Exists(dir + "/absent.dll"));
 }
 
@@ -196,8 +196,8 @@ TEST_F(DecompressTest, OutputThatCannotBeMadeKeepsTheInput)
     std::filesystem::create_directory(dir + "/m.dll");  // the output name is taken by a folder
     EXPECT_FALSE(zannet::UncompressFile((dir + "/m.dll.gz").c_str()));
     EXPECT_TRUE(std::filesystem::is_directory(dir + "/m.dll"));
-    ASSERT_EQ(boxes.boxes.size(), 1u);
-    EXPECT_EQ(boxes.boxes[0].text, "UNCOMPRESS FAILED.\n[_fclose_ in gz_uncomress function]");
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_EQ(boxes.boxes()[0].text, "UNCOMPRESS FAILED.\n[_fclose_ in gz_uncomress function]");
     EXPECT_FALSE(Exists(dir + "/m.dll.gz"));  // unpacking had started
 }
 

@@ -16,6 +16,7 @@
 #include "SkinFixture.h"
 #include "fx/Resources.h"
 #include "fx/Codepage.h"
+#include "fx/ui/Button.h"
 #include "skin/SkinButton.h"
 
 using namespace skintest;
@@ -233,9 +234,9 @@ TEST(SkinButton, CheckBoxShowsItsStateNotTheHoverAndTogglesBeforeTheParentHears)
 
         // One click, one toggle, whatever the control would do by itself; the
         // parent already sees the new state.
-        button.Click();
+        fx::Button(&button).Click();
         EXPECT_EQ(button.GetCheck(), 0) << id;
-        button.Click();
+        fx::Button(&button).Click();
         EXPECT_EQ(button.GetCheck(), 1) << id;
         ASSERT_EQ(dialog->commands.size(), 2u) << id;
         EXPECT_EQ(dialog->commands[0].id, id);
@@ -259,7 +260,7 @@ TEST(SkinButton, PushButtonsIgnoreSetCheck)
     ASSERT_TRUE(button.Attach(kPush, dialog.get()));
     button.SetCheck(1);
     EXPECT_EQ(button.GetCheck(), 0);
-    button.Click();
+    fx::Button(&button).Click();
     EXPECT_EQ(button.GetCheck(), 0);
 }
 
@@ -270,11 +271,11 @@ TEST(SkinButton, ClicksStillReachTheParentOnceTheSkinIsGone)
     {
         SkinButton button;
         ASSERT_TRUE(button.Attach(kPush, dialog.get()));
-        button.Click();
+        fx::Button(&button).Click();
     }
     Window* original = dialog->GetDlgItem(kPush);
     ASSERT_NE(original, nullptr);
-    original->Click();
+    fx::Button(original).Click();
     ASSERT_EQ(dialog->commands.size(), 2u);
     EXPECT_EQ(dialog->commands[1].id, kPush);
 }
@@ -355,12 +356,12 @@ TEST(SkinButton, LinksOpenOnClickExceptInCheckBoxMode)
     SkinButton link, check;
     ASSERT_TRUE(link.Attach(kPush, dialog.get()));
     ASSERT_TRUE(check.Attach(kCheckStyle, dialog.get()));
-    link.Click();
+    fx::Button(&link).Click();
     EXPECT_TRUE(opened.empty()) << "no address, nothing to open";
     link.SetUrl("http://127.0.0.1/help/");
     check.SetUrl("http://127.0.0.1/other/");
-    link.Click();
-    check.Click();
+    fx::Button(&link).Click();
+    fx::Button(&check).Click();
     SkinButton::SetUrlOpener(nullptr);
     EXPECT_EQ(opened, std::vector<std::string>{"http://127.0.0.1/help/"});
     EXPECT_EQ(dialog->commands.size(), 3u) << "the parent hears every click";

@@ -14,6 +14,7 @@
 #include "crypt/res/WalletDialogs.h"
 #include "fx/Files.h"
 #include "fx/Profile.h"
+#include "fx/ui/ComboBox.h"
 #include "fx/ui/Window.h"
 
 using namespace wallettest;
@@ -32,16 +33,16 @@ class WalletDialogs : public WalletLibraryTest {
 protected:
     static P::Act SetPassword(const char* password, const char* confirmation)
     {
-        return P::Type({{IDC_PASSWORD, password}, {IDC_CONFIRMATION, confirmation}}, IDC_OK);
+        return P::type({{IDC_PASSWORD, password}, {IDC_CONFIRMATION, confirmation}}, IDC_OK);
     }
     void Save(const char* alias)
     {
         P person;
         if (session->walletKeyText.IsEmpty())
-            person.OnDialog(IDD_PASSWORD_SET, SetPassword("kq7z", "kq7z"));
-        person.OnDialog(IDD_ALIAS_INPUT, P::Type({{IDC_ALIAS, alias}}, IDC_OK)).OnBox();
+            person.onDialog(IDD_PASSWORD_SET, SetPassword("kq7z", "kq7z"));
+        person.onDialog(IDD_ALIAS_INPUT, P::type({{IDC_ALIAS, alias}}, IDC_OK)).answerBox();
         ASSERT_EQ(Run(kSave), 1);
-        ASSERT_TRUE(person.Problems().empty());
+        ASSERT_TRUE(person.problems().empty());
     }
     // The alias list as the choice dialog shows it, and what is selected.
     std::pair<std::vector<std::string>, std::string> ChoiceShown(int click = IDC_CANCEL)
@@ -49,16 +50,16 @@ protected:
         std::vector<std::string> items;
         std::string selected = "<none>";
         P person;
-        person.OnDialog(IDD_ALIAS_CHOICE, [&](Dialog& d) {
-            Window* list = d.GetDlgItem(IDC_ALIAS_LIST);
-            for (int i = 0; list && i < list->GetCount(); ++i)
-                items.push_back(list->GetLBText(i).str());
-            if (list && list->GetCurSel() >= 0)
-                selected = list->GetLBText(list->GetCurSel()).str();
+        person.onDialog(IDD_ALIAS_CHOICE, [&](Dialog& d) {
+            fx::ComboBox list(d.GetDlgItem(IDC_ALIAS_LIST));
+            for (int i = 0; i < list.GetCount(); ++i)
+                items.push_back(list.GetLBText(i).str());
+            if (list.GetCurSel() >= 0)
+                selected = list.GetLBText(list.GetCurSel()).str();
             d.ClickDlgItem(click);
         });
         lastResult = Run(kLoad);
-        EXPECT_TRUE(person.Problems().empty());
+        EXPECT_TRUE(person.problems().empty());
         return {items, selected};
     }
 
@@ -90,23 +91,23 @@ TEST_F(WalletDialogs, PasswordSetRefusesWithItsMessagesAndKeepsTheFields)
     P person;
     std::vector<std::string> keptPassword;
     for (const Case& c : refused) {
-        person.OnDialog(IDD_PASSWORD_SET, SetPassword(c.password, c.confirmation)).OnBox();
+        person.onDialog(IDD_PASSWORD_SET, SetPassword(c.password, c.confirmation)).answerBox();
     }
-    person.OnDialog(IDD_PASSWORD_SET, [&](Dialog& d) {
+    person.onDialog(IDD_PASSWORD_SET, [&](Dialog& d) {
         keptPassword.push_back(d.GetDlgItemText(IDC_PASSWORD).str());
         keptPassword.push_back(d.GetDlgItemText(IDC_CONFIRMATION).str());
         SetPassword("a1b2c3d4e5f6g7h8i9j0", "a1b2c3d4e5f6g7h8i9j0")(d);
     });
-    person.OnDialog(IDD_ALIAS_INPUT, P::Click(IDC_CANCEL));
+    person.onDialog(IDD_ALIAS_INPUT, P::click(IDC_CANCEL));
     EXPECT_EQ(Run(kSave), 0);
-    EXPECT_TRUE(person.Problems().empty());
+    EXPECT_TRUE(person.problems().empty());
     std::vector<std::string> expected;
     for (const Case& c : refused)
         expected.push_back(c.message);
-    EXPECT_EQ(person.Boxes(), expected);
-    EXPECT_EQ(person.BoxStyles()[0], fx::MB_OK);
-    EXPECT_EQ(person.BoxStyles()[3], fx::MB_OK | fx::MB_ICONSTOP);
-    EXPECT_EQ(person.BoxStyles()[6], fx::MB_OK | fx::MB_ICONSTOP);
+    EXPECT_EQ(person.boxTexts(), expected);
+    EXPECT_EQ(person.boxes()[0].style, fx::MB_OK);
+    EXPECT_EQ(person.boxes()[3].style, fx::MB_OK | fx::MB_ICONSTOP);
+    EXPECT_EQ(person.boxes()[6].style, fx::MB_OK | fx::MB_ICONSTOP);
     // A refused entry stays in the fields.
     EXPECT_EQ(keptPassword, (std::vector<std::string>{"kq7z 9w", "kq7z 9w"}));
     // The wallet was made with the accepted password before the alias was asked.
@@ -129,33 +130,33 @@ TEST_F(WalletDialogs, AWalletUnderAWeakPasswordOpensAndChangesOnlyToASoundOne)
     ASSERT_TRUE(fx::WriteFileAtomically((WalletDirectory() + "/" + owner + ".rnd").c_str(), line.view()));
 
     P person;
-    person.OnDialog(IDD_PASSWORD_ENTRY, P::Type({{IDC_PASSWORD, "ab-c12"}}, IDC_CHANGE))
-        .OnDialog(IDD_PASSWORD_SET, SetPassword("ab-c12", "ab-c12"))
-        .OnBox()
-        .OnDialog(IDD_PASSWORD_SET, SetPassword("-9z8y7", "-9z8y7"))
-        .OnBox()
-        .OnDialog(IDD_PASSWORD_SET, SetPassword("m4ple9", "m4ple9"))
-        .OnDialog(IDD_ALIAS_INPUT, P::Type({{IDC_ALIAS, "Home"}}, IDC_OK))
-        .OnBox();
+    person.onDialog(IDD_PASSWORD_ENTRY, P::type({{IDC_PASSWORD, "ab-c12"}}, IDC_CHANGE))
+        .onDialog(IDD_PASSWORD_SET, SetPassword("ab-c12", "ab-c12"))
+        .answerBox()
+        .onDialog(IDD_PASSWORD_SET, SetPassword("-9z8y7", "-9z8y7"))
+        .answerBox()
+        .onDialog(IDD_PASSWORD_SET, SetPassword("m4ple9", "m4ple9"))
+        .onDialog(IDD_ALIAS_INPUT, P::type({{IDC_ALIAS, "Home"}}, IDC_OK))
+        .answerBox();
     buyer.buyerName = "kept";
     ASSERT_EQ(Run(kSave), 1);
-    EXPECT_TRUE(person.Problems().empty());
-    EXPECT_EQ(person.Boxes()[0], kKeyTextMessage);
-    EXPECT_EQ(person.Boxes()[1], kKeyTextMessage);
+    EXPECT_TRUE(person.problems().empty());
+    EXPECT_EQ(person.boxTexts()[0], kKeyTextMessage);
+    EXPECT_EQ(person.boxTexts()[1], kKeyTextMessage);
     EXPECT_EQ(session->walletKeyText, walletKey) << "the wallet key text stays";
 
     // Now only the new password opens it; "-" (the all-zero key) no longer does.
     NewPayment();
     P again;
-    again.OnDialog(IDD_PASSWORD_ENTRY, P::Type({{IDC_PASSWORD, "-"}}, IDC_OK))
-        .OnBox()
-        .OnDialog(IDD_PASSWORD_ENTRY, P::Type({{IDC_PASSWORD, "ab-c12"}}, IDC_OK))
-        .OnBox()
-        .OnDialog(IDD_PASSWORD_ENTRY, P::Type({{IDC_PASSWORD, "m4ple9"}}, IDC_OK))
-        .OnDialog(IDD_ALIAS_CHOICE, P::Choose("Home", IDC_OK));
+    again.onDialog(IDD_PASSWORD_ENTRY, P::type({{IDC_PASSWORD, "-"}}, IDC_OK))
+        .answerBox()
+        .onDialog(IDD_PASSWORD_ENTRY, P::type({{IDC_PASSWORD, "ab-c12"}}, IDC_OK))
+        .answerBox()
+        .onDialog(IDD_PASSWORD_ENTRY, P::type({{IDC_PASSWORD, "m4ple9"}}, IDC_OK))
+        .onDialog(IDD_ALIAS_CHOICE, P::choose(IDC_ALIAS_LIST, "Home", IDC_OK));
     EXPECT_EQ(Run(kLoad), 1);
-    EXPECT_TRUE(again.Problems().empty());
-    EXPECT_EQ(again.Boxes(), (std::vector<std::string>{kWrongPassword, kWrongPassword}));
+    EXPECT_TRUE(again.problems().empty());
+    EXPECT_EQ(again.boxTexts(), (std::vector<std::string>{kWrongPassword, kWrongPassword}));
     EXPECT_EQ(buyer.buyerName, CString("kept"));
 }
 
@@ -169,15 +170,15 @@ TEST_F(WalletDialogs, AliasInputRefusesWhatTheFileCannotHold)
         {"a^^b", false}, {std::string(260, 'x'), false}, {"내 정보1", true},
     };
     P person;
-    person.OnDialog(IDD_PASSWORD_SET, SetPassword("kq7z", "kq7z"));
+    person.onDialog(IDD_PASSWORD_SET, SetPassword("kq7z", "kq7z"));
     int refusals = 0;
     for (const Case& c : cases) {
-        person.OnDialog(IDD_ALIAS_INPUT, P::Type({{IDC_ALIAS, c.alias}}, IDC_OK)).OnBox();
+        person.onDialog(IDD_ALIAS_INPUT, P::type({{IDC_ALIAS, c.alias}}, IDC_OK)).answerBox();
         refusals += !c.accepted;
     }
     EXPECT_EQ(Run(kSave), 1);
-    EXPECT_TRUE(person.Problems().empty());
-    auto boxes = person.Boxes();
+    EXPECT_TRUE(person.problems().empty());
+    auto boxes = person.boxTexts();
     ASSERT_EQ(boxes.size(), size_t(refusals + 1));
     EXPECT_EQ(boxes[0], "\"대표이름(Alias)\"을 입력하시기 바랍니다.");
     for (int i = 1; i < refusals; ++i)
@@ -196,14 +197,14 @@ TEST_F(WalletDialogs, TakenAliasNoAsksAgainYesOverwritesInPlace)
     buyer.buyerName = "new name";
     {
         P person;
-        person.OnDialog(IDD_ALIAS_INPUT, P::Type({{IDC_ALIAS, "two"}}, IDC_OK))
-            .OnBox(fx::IDNO)
-            .OnDialog(IDD_ALIAS_INPUT, P::Type({{IDC_ALIAS, "TWO"}}, IDC_OK))  // the same details, by case
-            .OnBox(fx::IDYES)
-            .OnBox();
+        person.onDialog(IDD_ALIAS_INPUT, P::type({{IDC_ALIAS, "two"}}, IDC_OK))
+            .answerBox(fx::IDNO)
+            .onDialog(IDD_ALIAS_INPUT, P::type({{IDC_ALIAS, "TWO"}}, IDC_OK))  // the same details, by case
+            .answerBox(fx::IDYES)
+            .answerBox();
         EXPECT_EQ(Run(kSave), 1);
-        EXPECT_TRUE(person.Problems().empty());
-        EXPECT_EQ(person.BoxStyles()[0], fx::MB_YESNO | fx::MB_ICONQUESTION);
+        EXPECT_TRUE(person.problems().empty());
+        EXPECT_EQ(person.boxes()[0].style, fx::MB_YESNO | fx::MB_ICONQUESTION);
     }
     EXPECT_EQ(List("count"), "3");
     EXPECT_EQ(List("1"), "one");
@@ -213,7 +214,7 @@ TEST_F(WalletDialogs, TakenAliasNoAsksAgainYesOverwritesInPlace)
 
     buyer = BuyerInfo{};
     P person;
-    person.OnDialog(IDD_ALIAS_CHOICE, P::Choose("two", IDC_OK));
+    person.onDialog(IDD_ALIAS_CHOICE, P::choose(IDC_ALIAS_LIST, "two", IDC_OK));
     EXPECT_EQ(Run(kLoad), 1);
     EXPECT_EQ(buyer.buyerName, CString("new name"));
 }
@@ -257,19 +258,19 @@ TEST_F(WalletDialogs, ValueTooLongToReadBackIsRefusedBeforeAnythingIsWritten)
     std::string before = *fx::ReadFile(UserInfo().c_str());
     buyer.recvAddr = std::string(176, 'x').c_str();  // its stored line would pass 259 bytes
     P person;
-    person.OnDialog(IDD_ALIAS_INPUT, P::Type({{IDC_ALIAS, "Long"}}, IDC_OK)).OnBox();
+    person.onDialog(IDD_ALIAS_INPUT, P::type({{IDC_ALIAS, "Long"}}, IDC_OK)).answerBox();
     EXPECT_EQ(Run(kSave), 0);
-    ASSERT_EQ(person.Boxes().size(), 1u);
-    EXPECT_NE(person.Boxes()[0].find("수취인 주소"), std::string::npos);
+    ASSERT_EQ(person.boxTexts().size(), 1u);
+    EXPECT_NE(person.boxTexts()[0].find("수취인 주소"), std::string::npos);
     EXPECT_EQ(*fx::ReadFile(UserInfo().c_str()), before);
 
     buyer.recvAddr = std::string(175, 'x').c_str();  // the longest that reads back
     P again;
-    again.OnDialog(IDD_ALIAS_INPUT, P::Type({{IDC_ALIAS, "Long"}}, IDC_OK)).OnBox();
+    again.onDialog(IDD_ALIAS_INPUT, P::type({{IDC_ALIAS, "Long"}}, IDC_OK)).answerBox();
     EXPECT_EQ(Run(kSave), 1);
     buyer = BuyerInfo{};
     P load;
-    load.OnDialog(IDD_ALIAS_CHOICE, P::Choose("Long", IDC_OK));
+    load.onDialog(IDD_ALIAS_CHOICE, P::choose(IDC_ALIAS_LIST, "Long", IDC_OK));
     EXPECT_EQ(Run(kLoad), 1);
     EXPECT_EQ(buyer.recvAddr, CString(std::string(175, 'x').c_str()));
 }
@@ -278,7 +279,7 @@ TEST_F(WalletDialogs, DialogsShowTheOwnerAndTheirTemplateTexts)
 {
     std::string owner, caption;
     P person;
-    person.OnDialog(IDD_PASSWORD_SET, [&](Dialog& d) {
+    person.onDialog(IDD_PASSWORD_SET, [&](Dialog& d) {
         owner = d.GetDlgItemText(IDC_OWNER).str();
         caption = d.GetWindowText().str();
         d.ClickDlgItem(IDC_CANCEL);

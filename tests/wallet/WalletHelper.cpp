@@ -42,9 +42,9 @@ int saveMany(const std::string& password, const std::string& prefix, int count)
         buyer.recvAddr = ("address of\n" + alias).c_str();
         P person;
         if (i == 1)
-            person.OnDialog(IDD_PASSWORD_ENTRY, P::Type({{IDC_PASSWORD, password}}, IDC_OK));
-        person.OnDialog(IDD_ALIAS_INPUT, P::Type({{IDC_ALIAS, alias}}, IDC_OK)).OnBox();
-        if (RunWallet(*session, buyer, kSave) != 1 || !person.Problems().empty()) {
+            person.onDialog(IDD_PASSWORD_ENTRY, P::type({{IDC_PASSWORD, password}}, IDC_OK));
+        person.onDialog(IDD_ALIAS_INPUT, P::type({{IDC_ALIAS, alias}}, IDC_OK)).answerBox();
+        if (RunWallet(*session, buyer, kSave) != 1 || !person.problems().empty()) {
             report("failed " + alias);
             return 1;
         }
@@ -59,10 +59,10 @@ int renewMany(std::string from, std::string to, int count)
         auto session = std::make_unique<PaySession>();
         BuyerInfo buyer{};
         P person;
-        person.OnDialog(IDD_PASSWORD_ENTRY, P::Type({{IDC_PASSWORD, from}}, IDC_CHANGE))
-            .OnDialog(IDD_PASSWORD_SET, P::Type({{IDC_PASSWORD, to}, {IDC_CONFIRMATION, to}}, IDC_OK))
-            .OnDialog(IDD_ALIAS_CHOICE, P::Choose("seed", IDC_OK));
-        if (RunWallet(*session, buyer, kLoad) != 1 || !person.Problems().empty()) {
+        person.onDialog(IDD_PASSWORD_ENTRY, P::type({{IDC_PASSWORD, from}}, IDC_CHANGE))
+            .onDialog(IDD_PASSWORD_SET, P::type({{IDC_PASSWORD, to}, {IDC_CONFIRMATION, to}}, IDC_OK))
+            .onDialog(IDD_ALIAS_CHOICE, P::choose(IDC_ALIAS_LIST, "seed", IDC_OK));
+        if (RunWallet(*session, buyer, kLoad) != 1 || !person.problems().empty()) {
             report("failed renewal " + std::to_string(i));
             return 1;
         }

@@ -60,11 +60,11 @@ public:
     {
         FillBuyer();
         P person;
-        person.OnDialog(IDD_PASSWORD_SET, P::Type({{IDC_PASSWORD, "kq7z"}, {IDC_CONFIRMATION, "kq7z"}}, IDC_OK))
-            .OnDialog(IDD_ALIAS_INPUT, P::Type({{IDC_ALIAS, "집"}}, IDC_OK))
-            .OnBox();
+        person.onDialog(IDD_PASSWORD_SET, P::type({{IDC_PASSWORD, "kq7z"}, {IDC_CONFIRMATION, "kq7z"}}, IDC_OK))
+            .onDialog(IDD_ALIAS_INPUT, P::type({{IDC_ALIAS, "집"}}, IDC_OK))
+            .answerBox();
         ASSERT_EQ(Run(kSave), 1);
-        ASSERT_TRUE(person.Problems().empty()) << person.Problems()[0];
+        ASSERT_TRUE(person.problems().empty()) << person.problems()[0];
     }
 
     std::string CheckFile() const { return WalletDirectory() + "/" + fx::WalletOwnerName().c_str() + ".rnd"; }
@@ -73,7 +73,7 @@ public:
 
 void ExpectClean(const P& person)
 {
-    for (const auto& problem : person.Problems())
+    for (const auto& problem : person.problems())
         ADD_FAILURE() << problem;
 }
 
@@ -96,7 +96,7 @@ TEST_F(Wallet, FirstSaveOnANewMachineThenSecondSaveAndLoadAskNoPassword)
 
     {
         P person;  // same payment: the wallet is open
-        person.OnDialog(IDD_ALIAS_INPUT, P::Type({{IDC_ALIAS, "회사"}}, IDC_OK)).OnBox();
+        person.onDialog(IDD_ALIAS_INPUT, P::type({{IDC_ALIAS, "회사"}}, IDC_OK)).answerBox();
         EXPECT_EQ(Run(kSave), 1);
         ExpectClean(person);
     }
@@ -105,7 +105,7 @@ TEST_F(Wallet, FirstSaveOnANewMachineThenSecondSaveAndLoadAskNoPassword)
 
     buyer = BuyerInfo{};
     P person;
-    person.OnDialog(IDD_ALIAS_CHOICE, P::Choose("집", IDC_OK));
+    person.onDialog(IDD_ALIAS_CHOICE, P::choose(IDC_ALIAS_LIST, "집", IDC_OK));
     EXPECT_EQ(Run(kLoad), 1);
     ExpectClean(person);
     ExpectFilledBuyer(buyer, "집");
@@ -118,16 +118,16 @@ TEST_F(Wallet, SavedMessageNamesTheAlias)
     NewPayment();
     FillBuyer();
     P person;
-    person.OnDialog(IDD_PASSWORD_ENTRY, P::Type({{IDC_PASSWORD, "kq7z"}}, IDC_OK))
-        .OnDialog(IDD_ALIAS_INPUT, P::Type({{IDC_ALIAS, "집"}}, IDC_OK))
-        .OnBox(fx::IDYES)
-        .OnBox();
+    person.onDialog(IDD_PASSWORD_ENTRY, P::type({{IDC_PASSWORD, "kq7z"}}, IDC_OK))
+        .onDialog(IDD_ALIAS_INPUT, P::type({{IDC_ALIAS, "집"}}, IDC_OK))
+        .answerBox(fx::IDYES)
+        .answerBox();
     EXPECT_EQ(Run(kSave), 1);
     ExpectClean(person);
-    ASSERT_EQ(person.Boxes().size(), 2u);
-    EXPECT_EQ(person.Boxes()[0], kAliasTaken);
-    EXPECT_EQ(person.Boxes()[1], kSavedMessage);
-    EXPECT_EQ(person.BoxStyles()[1], fx::MB_OK | fx::MB_ICONINFORMATION);
+    ASSERT_EQ(person.boxTexts().size(), 2u);
+    EXPECT_EQ(person.boxTexts()[0], kAliasTaken);
+    EXPECT_EQ(person.boxTexts()[1], kSavedMessage);
+    EXPECT_EQ(person.boxes()[1].style, fx::MB_OK | fx::MB_ICONINFORMATION);
 }
 
 TEST_F(Wallet, WrongPasswordThenTheRightOne)
@@ -135,16 +135,16 @@ TEST_F(Wallet, WrongPasswordThenTheRightOne)
     CreateWalletWithHome();
     NewPayment();
     P person;
-    person.OnDialog(IDD_PASSWORD_ENTRY, P::Type({{IDC_PASSWORD, "kq7x"}}, IDC_OK))
-        .OnBox()
-        .OnDialog(IDD_PASSWORD_ENTRY, P::Type({{IDC_PASSWORD, "wrong99"}}, IDC_OK))
-        .OnBox()
-        .OnDialog(IDD_PASSWORD_ENTRY, P::Type({{IDC_PASSWORD, "kq7z"}}, IDC_OK))
-        .OnDialog(IDD_ALIAS_CHOICE, P::Choose("집", IDC_OK));
+    person.onDialog(IDD_PASSWORD_ENTRY, P::type({{IDC_PASSWORD, "kq7x"}}, IDC_OK))
+        .answerBox()
+        .onDialog(IDD_PASSWORD_ENTRY, P::type({{IDC_PASSWORD, "wrong99"}}, IDC_OK))
+        .answerBox()
+        .onDialog(IDD_PASSWORD_ENTRY, P::type({{IDC_PASSWORD, "kq7z"}}, IDC_OK))
+        .onDialog(IDD_ALIAS_CHOICE, P::choose(IDC_ALIAS_LIST, "집", IDC_OK));
     EXPECT_EQ(Run(kLoad), 1);
     ExpectClean(person);
-    EXPECT_EQ(person.Boxes(), (std::vector<std::string>{kWrongPassword, kWrongPassword}));
-    EXPECT_EQ(person.BoxStyles()[0], fx::MB_OK | fx::MB_ICONSTOP);
+    EXPECT_EQ(person.boxTexts(), (std::vector<std::string>{kWrongPassword, kWrongPassword}));
+    EXPECT_EQ(person.boxes()[0].style, fx::MB_OK | fx::MB_ICONSTOP);
     EXPECT_EQ(session->walletPassword, CString("kq7z"));
     ExpectFilledBuyer(buyer, "집");
 }
@@ -157,14 +157,14 @@ TEST_F(Wallet, PasswordChangeKeepsStoredValuesReadable)
     {
         std::string first, second;
         P person;
-        person.OnDialog(IDD_PASSWORD_ENTRY, P::Type({{IDC_PASSWORD, "kq7z"}}, IDC_CHANGE))
-            .OnDialog(IDD_PASSWORD_SET,
+        person.onDialog(IDD_PASSWORD_ENTRY, P::type({{IDC_PASSWORD, "kq7z"}}, IDC_CHANGE))
+            .onDialog(IDD_PASSWORD_SET,
                       [&](Dialog& d) {
                           first = d.GetDlgItemText(IDC_PROMPT_FIRST).str();
                           second = d.GetDlgItemText(IDC_PROMPT_SECOND).str();
-                          P::Type({{IDC_PASSWORD, "m4ple9"}, {IDC_CONFIRMATION, "m4ple9"}}, IDC_OK)(d);
+                          P::type({{IDC_PASSWORD, "m4ple9"}, {IDC_CONFIRMATION, "m4ple9"}}, IDC_OK)(d);
                       })
-            .OnDialog(IDD_ALIAS_CHOICE, P::Choose("집", IDC_OK));
+            .onDialog(IDD_ALIAS_CHOICE, P::choose(IDC_ALIAS_LIST, "집", IDC_OK));
         EXPECT_EQ(Run(kLoad), 1);
         ExpectClean(person);
         EXPECT_EQ(first, "님의 새로 사용하실    ");
@@ -175,10 +175,10 @@ TEST_F(Wallet, PasswordChangeKeepsStoredValuesReadable)
     EXPECT_EQ(*fx::ReadFile(UserInfo().c_str()), before);
     NewPayment();
     P person;
-    person.OnDialog(IDD_PASSWORD_ENTRY, P::Type({{IDC_PASSWORD, "kq7z"}}, IDC_OK))
-        .OnBox()
-        .OnDialog(IDD_PASSWORD_ENTRY, P::Type({{IDC_PASSWORD, "m4ple9"}}, IDC_OK))
-        .OnDialog(IDD_ALIAS_CHOICE, P::Choose("집", IDC_OK));
+    person.onDialog(IDD_PASSWORD_ENTRY, P::type({{IDC_PASSWORD, "kq7z"}}, IDC_OK))
+        .answerBox()
+        .onDialog(IDD_PASSWORD_ENTRY, P::type({{IDC_PASSWORD, "m4ple9"}}, IDC_OK))
+        .onDialog(IDD_ALIAS_CHOICE, P::choose(IDC_ALIAS_LIST, "집", IDC_OK));
     EXPECT_EQ(Run(kLoad), 1);
     ExpectClean(person);
     ExpectFilledBuyer(buyer, "집");
@@ -189,12 +189,12 @@ TEST_F(Wallet, ChangeNeedsThePresentPasswordFirst)
     CreateWalletWithHome();
     NewPayment();
     P person;
-    person.OnDialog(IDD_PASSWORD_ENTRY, P::Click(IDC_CHANGE))
-        .OnBox()
-        .OnDialog(IDD_PASSWORD_ENTRY, P::Click(IDC_CANCEL));
+    person.onDialog(IDD_PASSWORD_ENTRY, P::click(IDC_CHANGE))
+        .answerBox()
+        .onDialog(IDD_PASSWORD_ENTRY, P::click(IDC_CANCEL));
     EXPECT_EQ(Run(kLoad), 0);
     ExpectClean(person);
-    EXPECT_EQ(person.Boxes(), (std::vector<std::string>{"기존에 사용하시던 Wallet Password를 입력하시기바랍니다."}));
+    EXPECT_EQ(person.boxTexts(), (std::vector<std::string>{"기존에 사용하시던 Wallet Password를 입력하시기바랍니다."}));
     EXPECT_TRUE(session->walletKeyText.IsEmpty());
 }
 
@@ -206,9 +206,9 @@ TEST_F(Wallet, DeletedPasswordCheckFileMakesANewWallet)
     FillBuyer();
     {
         P person;
-        person.OnDialog(IDD_PASSWORD_SET, P::Type({{IDC_PASSWORD, "n3wpw"}, {IDC_CONFIRMATION, "n3wpw"}}, IDC_OK))
-            .OnDialog(IDD_ALIAS_INPUT, P::Type({{IDC_ALIAS, "새집"}}, IDC_OK))
-            .OnBox();
+        person.onDialog(IDD_PASSWORD_SET, P::type({{IDC_PASSWORD, "n3wpw"}, {IDC_CONFIRMATION, "n3wpw"}}, IDC_OK))
+            .onDialog(IDD_ALIAS_INPUT, P::type({{IDC_ALIAS, "새집"}}, IDC_OK))
+            .answerBox();
         EXPECT_EQ(Run(kSave), 1);
         ExpectClean(person);
     }
@@ -218,13 +218,13 @@ TEST_F(Wallet, DeletedPasswordCheckFileMakesANewWallet)
     buyer = BuyerInfo{};
     {
         P person;
-        person.OnDialog(IDD_ALIAS_CHOICE, P::Choose("집", IDC_OK));
+        person.onDialog(IDD_ALIAS_CHOICE, P::choose(IDC_ALIAS_LIST, "집", IDC_OK));
         EXPECT_EQ(Run(kLoad), 0);
         ExpectClean(person);
     }
     buyer = BuyerInfo{};
     P person;
-    person.OnDialog(IDD_ALIAS_CHOICE, P::Choose("새집", IDC_OK));
+    person.onDialog(IDD_ALIAS_CHOICE, P::choose(IDC_ALIAS_LIST, "새집", IDC_OK));
     EXPECT_EQ(Run(kLoad), 1);
     ExpectClean(person);
     ExpectFilledBuyer(buyer, "새집");
@@ -243,39 +243,39 @@ TEST_F(Wallet, FailureTable)
     };
     const Row rows[] = {
         {"new wallet: password dialog cancelled", false, kSave,
-         [](P& p) { p.OnDialog(IDD_PASSWORD_SET, P::Click(IDC_CANCEL)); }, {}, {}},
+         [](P& p) { p.onDialog(IDD_PASSWORD_SET, P::click(IDC_CANCEL)); }, {}, {}},
         {"alias dialog cancelled", true, kSave,
          [](P& p) {
-             p.OnDialog(IDD_PASSWORD_ENTRY, P::Type({{IDC_PASSWORD, "kq7z"}}, IDC_OK))
-                 .OnDialog(IDD_ALIAS_INPUT, P::Click(IDC_CANCEL));
+             p.onDialog(IDD_PASSWORD_ENTRY, P::type({{IDC_PASSWORD, "kq7z"}}, IDC_OK))
+                 .onDialog(IDD_ALIAS_INPUT, P::click(IDC_CANCEL));
          },
          {}, {}},
         {"password entry cancelled", true, kLoad,
-         [](P& p) { p.OnDialog(IDD_PASSWORD_ENTRY, P::Click(IDC_CANCEL)); }, {}, {}},
+         [](P& p) { p.onDialog(IDD_PASSWORD_ENTRY, P::click(IDC_CANCEL)); }, {}, {}},
         {"empty password: nothing to decrypt with", true, kLoad,
-         [](P& p) { p.OnDialog(IDD_PASSWORD_ENTRY, P::Click(IDC_OK)); }, {}, {}},
+         [](P& p) { p.onDialog(IDD_PASSWORD_ENTRY, P::click(IDC_OK)); }, {}, {}},
         {"alias choice cancelled", true, kLoad,
          [](P& p) {
-             p.OnDialog(IDD_PASSWORD_ENTRY, P::Type({{IDC_PASSWORD, "kq7z"}}, IDC_OK))
-                 .OnDialog(IDD_ALIAS_CHOICE, P::Click(IDC_CANCEL));
+             p.onDialog(IDD_PASSWORD_ENTRY, P::type({{IDC_PASSWORD, "kq7z"}}, IDC_OK))
+                 .onDialog(IDD_ALIAS_CHOICE, P::click(IDC_CANCEL));
          },
          {}, {}},
         {"wrong password, then cancelled", true, kLoad,
          [](P& p) {
-             p.OnDialog(IDD_PASSWORD_ENTRY, P::Type({{IDC_PASSWORD, "bad1"}}, IDC_OK))
-                 .OnBox()
-                 .OnDialog(IDD_PASSWORD_ENTRY, P::Click(IDC_CANCEL));
+             p.onDialog(IDD_PASSWORD_ENTRY, P::type({{IDC_PASSWORD, "bad1"}}, IDC_OK))
+                 .answerBox()
+                 .onDialog(IDD_PASSWORD_ENTRY, P::click(IDC_CANCEL));
          },
          {}, {kWrongPassword}},
         {"no userinfo.edf when loading", true, kLoad,
          [](P& p) {
-             p.OnDialog(IDD_PASSWORD_ENTRY, P::Type({{IDC_PASSWORD, "kq7z"}}, IDC_OK)).OnBox();
+             p.onDialog(IDD_PASSWORD_ENTRY, P::type({{IDC_PASSWORD, "kq7z"}}, IDC_OK)).answerBox();
          },
          [](Wallet& w) { fx::DeleteFile(w.UserInfo().c_str()); }, {kNothingSaved}},
         {"a stored value that does not decrypt", true, kLoad,
          [](P& p) {
-             p.OnDialog(IDD_PASSWORD_ENTRY, P::Type({{IDC_PASSWORD, "kq7z"}}, IDC_OK))
-                 .OnDialog(IDD_ALIAS_CHOICE, P::Choose("집", IDC_OK));
+             p.onDialog(IDD_PASSWORD_ENTRY, P::type({{IDC_PASSWORD, "kq7z"}}, IDC_OK))
+                 .onDialog(IDD_ALIAS_CHOICE, P::choose(IDC_ALIAS_LIST, "집", IDC_OK));
          },
          [](Wallet& w) {
              fx::WritePrivateProfileString("집", "buyertel", "AAAAAAAAAAAAAAAAAAAAAA==^^", w.UserInfo().c_str());
@@ -283,9 +283,9 @@ TEST_F(Wallet, FailureTable)
          {}},
         {"password check file that does not decrypt", true, kLoad,
          [](P& p) {
-             p.OnDialog(IDD_PASSWORD_ENTRY, P::Type({{IDC_PASSWORD, "kq7z"}}, IDC_OK))
-                 .OnBox()
-                 .OnDialog(IDD_PASSWORD_ENTRY, P::Click(IDC_CANCEL));
+             p.onDialog(IDD_PASSWORD_ENTRY, P::type({{IDC_PASSWORD, "kq7z"}}, IDC_OK))
+                 .answerBox()
+                 .onDialog(IDD_PASSWORD_ENTRY, P::click(IDC_CANCEL));
          },
          [](Wallet& w) { fx::WriteFileAtomically(w.CheckFile().c_str(), "bm90IGEgd2FsbGV0\n"); }, {kWrongPassword}},
     };
@@ -306,7 +306,7 @@ TEST_F(Wallet, FailureTable)
             row.script(person);
             EXPECT_EQ(Run(row.operation), 0);
             ExpectClean(person);
-            EXPECT_EQ(person.Boxes(), row.boxes);
+            EXPECT_EQ(person.boxTexts(), row.boxes);
             if (!row.walletFirst) {
                 EXPECT_FALSE(fx::FileExists(CheckFile().c_str()));
             }
@@ -349,15 +349,15 @@ TEST_F(Wallet, FolderAndFilesStayTheOwnersAlone)
         FillBuyer();
         P person;
         unlock(person);
-        person.OnDialog(IDD_ALIAS_INPUT, P::Type({{IDC_ALIAS, alias}}, IDC_OK));
+        person.onDialog(IDD_ALIAS_INPUT, P::type({{IDC_ALIAS, alias}}, IDC_OK));
         if (taken)
-            person.OnBox(fx::IDYES);
-        person.OnBox();
+            person.answerBox(fx::IDYES);
+        person.answerBox();
         EXPECT_EQ(Run(kSave), 1);
         ExpectClean(person);
     };
     auto enter = [](const char* password, int click) {
-        return [=](P& p) { p.OnDialog(IDD_PASSWORD_ENTRY, P::Type({{IDC_PASSWORD, password}}, click)); };
+        return [=](P& p) { p.onDialog(IDD_PASSWORD_ENTRY, P::type({{IDC_PASSWORD, password}}, click)); };
     };
 
     CreateWalletWithHome();
@@ -370,7 +370,7 @@ TEST_F(Wallet, FolderAndFilesStayTheOwnersAlone)
     EXPECT_EQ(modes(), ownerOnly) << "save over a chmod 600 file";
     saveAs("본가", false, [&](P& p) {
         enter("kq7z", IDC_CHANGE)(p);
-        p.OnDialog(IDD_PASSWORD_SET, P::Type({{IDC_PASSWORD, "m4ple9"}, {IDC_CONFIRMATION, "m4ple9"}}, IDC_OK));
+        p.onDialog(IDD_PASSWORD_SET, P::type({{IDC_PASSWORD, "m4ple9"}, {IDC_CONFIRMATION, "m4ple9"}}, IDC_OK));
     });
     EXPECT_EQ(modes(), ownerOnly) << "password changed";
 
@@ -383,7 +383,7 @@ TEST_F(Wallet, FolderAndFilesStayTheOwnersAlone)
     EXPECT_EQ(modes(), (std::vector<unsigned>{0700, 0644, 0600})) << "the check file was not written";
     saveAs("회사", true, [&](P& p) {
         enter("m4ple9", IDC_CHANGE)(p);
-        p.OnDialog(IDD_PASSWORD_SET, P::Type({{IDC_PASSWORD, "kq7z"}, {IDC_CONFIRMATION, "kq7z"}}, IDC_OK));
+        p.onDialog(IDD_PASSWORD_SET, P::type({{IDC_PASSWORD, "kq7z"}, {IDC_CONFIRMATION, "kq7z"}}, IDC_OK));
     });
     EXPECT_EQ(modes(), ownerOnly);
 

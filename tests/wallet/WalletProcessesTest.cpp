@@ -104,9 +104,9 @@ protected:
         buyer.buyerName = "name of seed";
         buyer.recvAddr = "address of\nseed";
         P person;
-        person.OnDialog(IDD_PASSWORD_SET, P::Type({{IDC_PASSWORD, "kq7z"}, {IDC_CONFIRMATION, "kq7z"}}, IDC_OK))
-            .OnDialog(IDD_ALIAS_INPUT, P::Type({{IDC_ALIAS, "seed"}}, IDC_OK))
-            .OnBox();
+        person.onDialog(IDD_PASSWORD_SET, P::type({{IDC_PASSWORD, "kq7z"}, {IDC_CONFIRMATION, "kq7z"}}, IDC_OK))
+            .onDialog(IDD_ALIAS_INPUT, P::type({{IDC_ALIAS, "seed"}}, IDC_OK))
+            .answerBox();
         ASSERT_EQ(RunWallet(*session, buyer, kSave), 1);
     }
 
@@ -131,7 +131,7 @@ protected:
         for (const auto& alias : aliases) {
             BuyerInfo buyer{};
             P person;
-            person.OnDialog(IDD_ALIAS_CHOICE, P::Choose(alias, IDC_OK));
+            person.onDialog(IDD_ALIAS_CHOICE, P::choose(IDC_ALIAS_LIST, alias, IDC_OK));
             EXPECT_EQ(RunWallet(*session, buyer, kLoad), 1) << alias;
             EXPECT_EQ(buyer.buyerName, CString(("name of " + alias).c_str()));
             EXPECT_EQ(buyer.recvAddr, CString(("address of\n" + alias).c_str()));
@@ -229,9 +229,9 @@ TEST_F(WalletProcesses, KilledInTheMiddleOfPasswordChangesLeavesAWalletThatOpens
             auto s = std::make_unique<PaySession>();
             BuyerInfo buyer{};
             P person;
-            person.OnDialog(IDD_PASSWORD_ENTRY, P::Type({{IDC_PASSWORD, opened}}, IDC_CHANGE))
-                .OnDialog(IDD_PASSWORD_SET, P::Type({{IDC_PASSWORD, "kq7z"}, {IDC_CONFIRMATION, "kq7z"}}, IDC_OK))
-                .OnDialog(IDD_ALIAS_CHOICE, P::Choose("seed", IDC_OK));
+            person.onDialog(IDD_PASSWORD_ENTRY, P::type({{IDC_PASSWORD, opened}}, IDC_CHANGE))
+                .onDialog(IDD_PASSWORD_SET, P::type({{IDC_PASSWORD, "kq7z"}, {IDC_CONFIRMATION, "kq7z"}}, IDC_OK))
+                .onDialog(IDD_ALIAS_CHOICE, P::choose(IDC_ALIAS_LIST, "seed", IDC_OK));
             ASSERT_EQ(RunWallet(*s, buyer, kLoad), 1);
             EXPECT_EQ(buyer.buyerName, CString("name of seed"));
         }
