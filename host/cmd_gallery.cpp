@@ -20,6 +20,7 @@
 #include "fx/ui/DialogTemplate.h"
 #include "fx/ui/ProgressBar.h"
 #include "host/Automation.h"
+#include "host/HostTexts.h"
 #include "host/Options.h"
 #include "host/Subcommand.h"
 #include "skin/SkinButton.h"
@@ -60,23 +61,23 @@ struct Placed {
     int x, y, cx, cy;
 };
 const Placed kControls[] = {
-    {{10, ControlKind::StaticText, 0, 0, 10, 8, "컨트롤 견본", 0}, 110, 8, 190, 16},
+    {{10, ControlKind::StaticText, 0, 0, 10, 8, texts::kSampleTitle, 0}, 110, 8, 190, 16},
     {{11, ControlKind::ImageStatic, 0, 0, 10, 8, "107", fx::SS_NOTIFY}, 314, 8, 34, 15},
     {{20, ControlKind::CheckBox, 0, 0, 10, 8, "", fx::BS_AUTOCHECKBOX}, 12, 44, 91, 25},
     {{21, ControlKind::CheckBox, 0, 0, 10, 8, "", fx::BS_AUTOCHECKBOX}, 12, 72, 91, 25},
     {{40, ControlKind::Animation, 0, 0, 10, 8, "", 0}, 42, 116, 32, 32},
-    {{30, ControlKind::GroupBox, 0, 0, 10, 8, "입력", 0}, 114, 38, 236, 128},
-    {{31, ControlKind::StaticText, 0, 0, 10, 8, "이름 :", 0}, 124, 62, 64, 14},
-    {{32, ControlKind::Edit, 0, 0, 10, 8, "홍길동", fx::ES_AUTOHSCROLL}, 190, 59, 150, 20},
-    {{33, ControlKind::StaticText, 0, 0, 10, 8, "비밀번호 :", 0}, 124, 87, 64, 14},
+    {{30, ControlKind::GroupBox, 0, 0, 10, 8, texts::kInputGroup, 0}, 114, 38, 236, 128},
+    {{31, ControlKind::StaticText, 0, 0, 10, 8, texts::kNameLabel, 0}, 124, 62, 64, 14},
+    {{32, ControlKind::Edit, 0, 0, 10, 8, texts::kSampleName, fx::ES_AUTOHSCROLL}, 190, 59, 150, 20},
+    {{33, ControlKind::StaticText, 0, 0, 10, 8, texts::kPasswordLabel, 0}, 124, 87, 64, 14},
     {{34, ControlKind::Edit, 0, 0, 10, 8, "secret", fx::ES_PASSWORD}, 190, 84, 150, 20},
-    {{35, ControlKind::StaticText, 0, 0, 10, 8, "지불수단 :", 0}, 124, 112, 64, 14},
+    {{35, ControlKind::StaticText, 0, 0, 10, 8, texts::kMethodLabel, 0}, 124, 112, 64, 14},
     {{36, ControlKind::ComboBox, 0, 0, 10, 8, "", fx::CBS_DROPDOWNLIST}, 190, 109, 150, 22},
-    {{37, ControlKind::CheckBox, 0, 0, 10, 8, "내 정보 저장", fx::BS_AUTOCHECKBOX}, 124, 138, 200, 18},
+    {{37, ControlKind::CheckBox, 0, 0, 10, 8, texts::kSaveMyInfo, fx::BS_AUTOCHECKBOX}, 124, 138, 200, 18},
     {{41, ControlKind::ProgressBar, 0, 0, 10, 8, "", 0}, 12, 176, 338, 12},
-    {{42, ControlKind::StaticText, 0, 0, 10, 8, "600 / 1000 (60 %) BYTE 다운로드", fx::SS_RIGHT}, 12, 192, 338, 14},
+    {{42, ControlKind::StaticText, 0, 0, 10, 8, texts::kSampleProgress, fx::SS_RIGHT}, 12, 192, 338, 14},
     {{43, ControlKind::BrowserView, 0, 0, 10, 8, "", 0}, 12, 214, 140, 36},
-    {{44, ControlKind::PushButton, 0, 0, 10, 8, "일반 버튼", 0}, 160, 228, 70, 22},
+    {{44, ControlKind::PushButton, 0, 0, 10, 8, texts::kPlainButton, 0}, 160, 228, 70, 22},
     {{45, ControlKind::PushButton, 0, 0, 10, 8, "", fx::BS_DEFPUSHBUTTON}, 240, 230, 46, 19},
     {{46, ControlKind::PushButton, 0, 0, 10, 8, "", 0}, 296, 230, 46, 19},
 };
@@ -106,7 +107,7 @@ protected:
         SetBackground(kBackground, skin::kDrawCenter);
 
         Window* title = GetDlgItem(10);
-        title->SetFont("굴림", 13, 700);
+        title->SetFont(texts::kGulim, 13, 700);
         title->SetTextColor(fx::RGB(140, 246, 245));
         GetDlgItem(11)->SetHandCursor();
 
@@ -123,12 +124,12 @@ protected:
             s.button->SetCursor(kHand);
         }
         m_checked.SetCheck(1);
-        m_checked.SetTooltipText("선택된 지불수단");
-        m_unchecked.SetTooltipText("선택할 수 있는 지불수단");
+        m_checked.SetTooltipText(texts::kCheckedTooltip);
+        m_unchecked.SetTooltipText(texts::kUncheckedTooltip);
 
         fx::ComboBox combo(GetDlgItem(36));
-        combo.AddString("신용카드");
-        combo.AddString("계좌이체");
+        combo.AddString(texts::kCardMethod);
+        combo.AddString(texts::kAccountMethod);
         combo.SetCurSel(0);
         fx::Button(GetDlgItem(37)).SetCheck(1);
         fx::ProgressBar progress(GetDlgItem(41));
@@ -150,7 +151,7 @@ bool RenderSample(const std::string& dir)
     static const std::vector<fx::ControlTemplate> rows = Rows();
     // Drawn without being shown: a picture needs no window on a screen.
     static const fx::DialogTemplate sample{
-        kSampleDialog, 0, 0, 240, 200, "", "굴림", 9, fx::WS_POPUP, rows,
+        kSampleDialog, 0, 0, 240, 200, "", texts::kGulim, 9, fx::WS_POPUP, rows,
     };
     static const fx::DialogTemplate* const dialogs[] = {&sample};
     static const fx::ModuleResources module{"zanpay", zanres::kGalleryImages, dialogs};

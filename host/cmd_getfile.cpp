@@ -11,6 +11,7 @@
 #include "fx/ui/Dialog.h"
 #include "fx/ui/DialogTemplate.h"
 #include "host/Automation.h"
+#include "host/HostTexts.h"
 #include "host/Options.h"
 #include "host/SystemExport.h"
 #include "host/Subcommand.h"
@@ -42,7 +43,7 @@ const char kHelp[] =
 // is: a plain frame of the host's own.
 constexpr int kParentTemplateId = 1;
 constexpr fx::DialogTemplate kParentTemplate{
-    kParentTemplateId, 0, 0, 320, 200, "zanpay getfile", "굴림", 9, fx::WS_POPUP | fx::WS_VISIBLE | fx::WS_CAPTION, {},
+    kParentTemplateId, 0, 0, 320, 200, "zanpay getfile", texts::kGulim, 9, fx::WS_POPUP | fx::WS_VISIBLE | fx::WS_CAPTION, {},
 };
 const fx::DialogTemplate* const kParentDialogs[] = {&kParentTemplate};
 const fx::ModuleResources kHostResources{"zanpay", {}, kParentDialogs};

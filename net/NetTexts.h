@@ -19,6 +19,9 @@ inline constexpr char kHelpModuleCaption[] = "도움말 모듈 다운로드 중.
 inline constexpr char kPhoneModuleCaption[] = "핸드폰 모듈 다운로드 중...";
 inline constexpr char kNemoModuleCaption[] = "네모 모듈 다운로드 중...";
 inline constexpr char kWalletModuleCaption[] = "잔벨 전자 지갑 모듈 다운로드 중...";
+// The progress window's own caption and its count of bytes.
+inline constexpr char kDownloading[] = "다운로드 중 ...";
+inline constexpr char kBytesDownloaded[] = "%lld / %lld (%d %%) BYTE 다운로드";
 // Follows the name of the CGI or JSP page being asked.
 inline constexpr char kTalkingWith[] = " 와 통신중...";
 

@@ -5,6 +5,7 @@
 #include "fx/ui/Animation.h"
 #include "fx/ui/Application.h"
 #include "fx/ui/ProgressBar.h"
+#include "net/NetTexts.h"
 #include "net/ProgressCaption.h"
 #include "net/res/Resources.h"
 
@@ -84,7 +85,7 @@ bool ProgressDialog::OnInitDialog()
         const QRgb edge = picture.pixel(picture.width() - 1, picture.height() / 2);
         SetBackgroundColor(fx::RGB(qRed(edge), qGreen(edge), qBlue(edge)));
     }
-    SetDlgItemText(kCaptionControl, "다운로드 중 ...");
+    SetDlgItemText(kCaptionControl, texts::kDownloading);
     for (int id : {kCaptionControl, kByteCounterControl})
         if (Window* text = GetDlgItem(id))
             text->SetTextColor(0);
@@ -126,7 +127,7 @@ intptr_t ProgressDialog::WindowProc(unsigned message, uintptr_t wParam, intptr_t
         return 0;
     case kSetCounterMessage: {
         CString text;
-        text.Format("%lld / %lld (%d %%) BYTE 다운로드", static_cast<long long>(wParam), static_cast<long long>(m_total),
+        text.Format(texts::kBytesDownloaded, static_cast<long long>(wParam), static_cast<long long>(m_total),
                     int(lParam));
         SetDlgItemText(kByteCounterControl, text);
         if (Window* counter = GetDlgItem(kByteCounterControl))

@@ -10,19 +10,17 @@
 #include "fx/Codepage.h"
 #include "fx/ui/Application.h"
 #include "fx/ui/DialogTemplate.h"
+#include "fx/ui/FontTexts.h"
 
 namespace fx {
 
 namespace {
-// "굴림" in code page 949. Spelled in bytes: this file includes Qt's object
-// headers, which only compile with UTF-8 narrow literals.
-constexpr char kGulim[] = "\xB1\xBC\xB8\xB2";
 
 QString familyFor(const char* face)
 {
     // The templates were laid out for 굴림; NanumGothic has the same average
     // width at the sizes the dialogs use and ships with the system.
-    if (!face || !*face || std::strcmp(face, kGulim) == 0 || std::strcmp(face, "Gulim") == 0)
+    if (!face || !*face || std::strcmp(face, texts::kGulim) == 0 || std::strcmp(face, "Gulim") == 0)
         return QStringLiteral("NanumGothic");
     return QString::fromStdString(Cp949ToUtf8(face));
 }

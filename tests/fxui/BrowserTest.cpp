@@ -6,7 +6,10 @@
 
 #include <QTextBrowser>
 
+#include <string>
+
 #include "Fixtures.h"
+#include "FxuiUtf8Texts.h"
 #include "TestServer.h"
 #include "fx/ui/BrowserView.h"
 #include "fx/ui/Dialog.h"
@@ -21,8 +24,9 @@ TEST(BrowserView, ShowsTheFetchedPageOnly)
     zantest::TestServer server;
     server.Serve("/banner.html", zantest::Reply::Ok("<html><body><b>Spring sale</b><img src=\"/pixel.png\"></body></html>")
                                      .Header("Content-Type", "text/html; charset=utf-8"));
-    // "할인" in code page 949, as the system's servers send it.
-    server.Serve("/korean.html", zantest::Reply::Ok("<p>\xC7\xD2\xC0\xCE</p>").Header("Content-Type", "text/html; charset=euc-kr"));
+    // In code page 949, as the system's servers send it.
+    server.Serve("/korean.html", zantest::Reply::Ok(std::string("<p>") + kDiscount + "</p>")
+                                     .Header("Content-Type", "text/html; charset=euc-kr"));
     server.Serve("/missing.html", zantest::Reply::Status(404, "<p>not here</p>"));
     auto hits = [&](const char* path) {
         int n = 0;
@@ -43,7 +47,7 @@ TEST(BrowserView, ShowsTheFetchedPageOnly)
     EXPECT_EQ(banner->GetWindowText(), server.Url("/banner.html").c_str());
 
     fx::BrowserView(banner).Navigate(server.Url("/korean.html").c_str());
-    EXPECT_EQ(view->toPlainText().trimmed(), QString::fromUtf8("\xED\x95\xA0\xEC\x9D\xB8"));
+    EXPECT_EQ(view->toPlainText().trimmed(), QString::fromUtf8(utf8::kDiscount));
 
     const std::string unreachable = "http://127.0.0.1:1/none.html";
     for (const std::string& url : {std::string("about:blank"), std::string(), server.Url("/missing.html"), unreachable}) {

@@ -10,6 +10,9 @@ using namespace fx;
 
 const char* const kKoreanText = "대표 이름(Alias) :";
 const char* const kGulim = "굴림";
+const char* const kGoodsLabel = "상품명:";
+const char* const kTypedAlias = "내정보1";
+const char* const kDiscount = "할인";
 
 namespace {
 

@@ -22,5 +22,8 @@ const fx::ModuleResources& TestModule();
 const fx::ModuleResources& OtherModule();  // a second library: template 900 with other sizes
 extern const char* const kKoreanText;      // "대표 이름(Alias) :" in CP949
 extern const char* const kGulim;           // "굴림" in CP949
+extern const char* const kGoodsLabel;      // "상품명:", the text of template 900's control 1019, in CP949
+extern const char* const kTypedAlias;      // "내정보1" in CP949
+extern const char* const kDiscount;        // "할인" in CP949
 
 }  // namespace fxui_test

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "Fixtures.h"
+#include "FxuiUtf8Texts.h"
 #include "fx/ui/Animation.h"
 #include "fx/ui/Application.h"
 #include "fx/ui/Button.h"
@@ -132,10 +133,10 @@ TEST_F(WindowTest, TextsCrossTheWidgetEdgeUnchanged)
         EXPECT_EQ(dialog.GetDlgItemText(id), kKoreanText) << id;
     }
     // The person's typing arrives in code page 949.
-    static_cast<QLineEdit*>(dialog.GetDlgItem(1021)->widget())->setText(QString::fromUtf8("내정보1"));
-    EXPECT_EQ(dialog.GetDlgItemText(1021).str(), "\xB3\xBB\xC1\xA4\xBA\xB8" "1");
+    static_cast<QLineEdit*>(dialog.GetDlgItem(1021)->widget())->setText(QString::fromUtf8(utf8::kTypedAlias));
+    EXPECT_EQ(dialog.GetDlgItemText(1021).str(), kTypedAlias);
     // The template's own texts come back as written.
-    EXPECT_STREQ(dialog.GetDlgItemText(1019).c_str(), "\xBB\xF3\xC7\xB0\xB8\xED:");
+    EXPECT_STREQ(dialog.GetDlgItemText(1019).c_str(), kGoodsLabel);
 }
 
 TEST_F(WindowTest, ShowHideEnableMoveAndFocus)

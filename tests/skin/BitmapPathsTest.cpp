@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "BmpFixture.h"
+#include "SkinUtf8Texts.h"
 #include "fx/Codepage.h"
 #include "fx/Resources.h"
 #include "fx/ui/Application.h"
@@ -81,7 +82,7 @@ TEST(BitmapPaths, BothPathsRefuseAMalformedBitmapAndShowAGoodOneAlike)
         blobs.push_back({id, fx::ResourceKind::Bitmap, cases[i].bytes.data(), cases[i].bytes.size()});
         rows.push_back({200 + int(i), fx::ControlKind::ImageStatic, 1, 1, 10, 8, ids.back().c_str(), 0});
     }
-    static const std::string font = fx::Utf8ToCp949("굴림");
+    static const std::string font = fx::Utf8ToCp949(skintest::texts::kGulim);
     const fx::DialogTemplate dialogTemplate{900, 0, 0, 60, 60, "", font.c_str(), 9, fx::WS_POPUP, rows};
     const fx::DialogTemplate* templates[] = {&dialogTemplate};
     const fx::ModuleResources module{"bitmaps.dll", blobs, templates};

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "SkinFixture.h"
+#include "SkinUtf8Texts.h"
 #include "fx/Resources.h"
 #include "fx/Codepage.h"
 #include "fx/ui/Button.h"
@@ -111,7 +112,7 @@ TEST(SkinButton, OnlyTheCheckBoxTypesMakeACheckBox)
     std::vector<fx::ControlTemplate> rows;
     for (const Case& c : cases)
         rows.push_back({c.id, c.kind, 1, 1, 10, 8, "", c.style});
-    const std::string font = fx::Utf8ToCp949("굴림");
+    const std::string font = fx::Utf8ToCp949(skintest::texts::kGulim);
     const fx::DialogTemplate types{kDialog + 1, 0, 0, 60, 60, "", font.c_str(), 9, fx::WS_POPUP, rows};
     const fx::DialogTemplate* dialogs[] = {&types};
     const fx::ModuleResources module{"skintest-types.dll", fixture.Module().blobs, dialogs};
@@ -394,9 +395,9 @@ TEST(SkinButton, TooltipsCursorAndTheirInactiveForms)
     auto dialog = fixture.OpenDialog();
     SkinButton button;
     ASSERT_TRUE(button.Attach(kPush, dialog.get()));
-    const std::string tip = fx::Utf8ToCp949("신용카드 지불");
+    const std::string tip = fx::Utf8ToCp949(skintest::texts::kCardTooltip);
     button.SetTooltipText(tip.c_str());
-    EXPECT_EQ(button.widget()->toolTip(), QStringLiteral("신용카드 지불"));
+    EXPECT_EQ(button.widget()->toolTip(), QString::fromUtf8(skintest::texts::kCardTooltip));
     button.SetTooltipText(tip.c_str(), false);
     EXPECT_TRUE(button.widget()->toolTip().isEmpty());
     const std::string longTip(300, 'x');
