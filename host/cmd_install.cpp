@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -11,20 +12,27 @@
 #include "fx/MachineRoot.h"
 #include "host/Options.h"
 #include "host/Subcommand.h"
+#include "host/TrustCommand.h"
 
 namespace zanpay {
 
 namespace {
 
 const char kHelp[] =
-    "usage: zanpay install [--root DIR]\n"
+    "usage: zanpay install [--root DIR] [--trust URL]\n"
     "\n"
     "Copies every library built beside zanpay (*.dll) and the runtime library\n"
     "(libzanfx.so) into the system directory of the machine root (--root DIR, else\n"
     "$ZANVEL_ROOT, else ~/.local/share/zanvel): <root>/windows/system32.\n"
     "\n"
+    "--trust URL  also adds the payment service's prefix to the trust list, as\n"
+    "             `zanpay trust add URL` does (see zanpay trust --help). A URL\n"
+    "             that cannot be trusted stops the install before anything is\n"
+    "             copied.\n"
+    "\n"
     "example:\n"
-    "  zanpay install --root /tmp/zanroot\n";
+    "  zanpay install --root /tmp/zanroot\n"
+    "  zanpay install --trust https://pay.example/plugin/\n";
 
 namespace fs = std::filesystem;
 
@@ -37,10 +45,19 @@ bool isInstallable(const fs::directory_entry& entry)
 int runInstall(const std::vector<std::string>& args)
 {
     Options opt("install");
+    std::string trust;
+    opt.Value("--trust", &trust);
     opt.PositionalCount(0, 0);
     if (!opt.Parse(args))
         return opt.Fail();
     opt.ApplyRoot();
+    fx::TrustPrefix prefix;
+    // "--trust=" given empty is bad input, not an install without a trust.
+    const bool trusting = std::any_of(args.begin(), args.end(), [](const std::string& arg) {
+        return arg == "--trust" || arg.rfind("--trust=", 0) == 0;
+    });
+    if (trusting && !ReadPrefixToAdd("install", trust, prefix, stderr))
+        return 2;
 
     std::error_code ec;
     fs::path from = fs::read_symlink("/proc/self/exe", ec).parent_path();
@@ -66,7 +83,9 @@ int runInstall(const std::vector<std::string>& args)
         std::fprintf(stderr, "zanpay install: no libraries beside zanpay in %s\n", from.c_str());
         return 1;
     }
-    return failed ? 1 : 0;
+    if (failed)
+        return 1;
+    return trusting ? AddTrust("install", prefix, stdout, stderr) : 0;
 }
 
 }  // namespace

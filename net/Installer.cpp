@@ -12,6 +12,7 @@
 #include "net/HttpDownloader.h"
 #include "net/ProgressWindow.h"
 #include "net/Staging.h"
+#include "net/TrustGate.h"
 #include "net/ToolkitFetch.h"
 
 namespace zannet {
@@ -50,18 +51,20 @@ int InstallFile(const char* url, const char* localPath, Window* parent, const Re
 {
     const CString local(localPath);
     const CString folder = StagingFolder();
-    const bool stagingReady = PrepareStagingFolder(folder);
     const CString staging = folder + "/" + FileNamePart(local);
-
-    if (!stagingReady) {
-        ReportDownloadFailure(HttpDownloader::kCannotCreateFile);
-        return 0;
-    }
-
     const bool packed = !IsPlainFile(staging);
     // The caller's URL buffer is left as it is; the packed name is ours.
     CString fetchUrl = packed ? CString(url) + ".gz" : CString(url);
     CString target = packed ? staging + ".gz" : staging;
+
+    // What is asked of the server is what must be trusted, before anything
+    // is requested or made.
+    if (!AllowDownload(fetchUrl))
+        return 0;
+    if (!PrepareStagingFolder(folder)) {
+        ReportDownloadFailure(HttpDownloader::kCannotCreateFile);
+        return 0;
+    }
     HttpDownloader downloader;
     bool downloaded;
     {

@@ -5,6 +5,7 @@
 #include "net/DownloadReport.h"
 #include "net/HttpDownloader.h"
 #include "net/ProgressWindow.h"
+#include "net/TrustGate.h"
 
 namespace zannet {
 
@@ -16,12 +17,17 @@ CString ToolkitUrl(const char* moduleUrl)
 
 bool FetchToolkit(const char* moduleUrl, const CString& toolkitPath, Window* parent, const Rect* placement)
 {
+    const CString url = ToolkitUrl(moduleUrl);
+    // The toolkit runs in the host's process like the module: it comes from
+    // a trusted server or not at all.
+    if (!AllowDownload(url))
+        return false;
     CString target = toolkitPath + ".gz";
     HttpDownloader downloader;
     bool downloaded;
     {
         auto window = OpenProgressWindow(parent, placement);
-        downloaded = downloader.Download(ToolkitUrl(moduleUrl), target, window.get());
+        downloaded = downloader.Download(url, target, window.get());
     }
     if (!downloaded) {
         ReportDownloadFailure(downloader.ErrorCode());

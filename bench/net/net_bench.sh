@@ -33,6 +33,7 @@ server_pid=$!
 for _ in $(seq 50); do [ -s "$work/port" ] && break; sleep 0.1; done
 port=$(cat "$work/port")
 base="http://127.0.0.1:$port"
+"$out/zanpay" trust add --root "$work/root" "$base/" > /dev/null
 
 now() { date +%s%N; }
 median() { sort -n | sed -n 3p; }

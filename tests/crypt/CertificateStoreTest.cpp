@@ -158,6 +158,28 @@ TEST_F(CertificateStoreTest, FailedFetchFailsTheRun)
     EXPECT_EQ(boxes.boxes().size(), 1u) << "GetFile tells the buyer; the store adds nothing";
 }
 
+// The cipher step's certificate comes through GetFile, so it is fetched only
+// from a trusted payment server: from any other plug-in URL nothing is asked
+// and the card data is encrypted under nobody's certificate.
+TEST_F(CertificateStoreTest, UntrustedPluginUrlFetchesNoCertificate)
+{
+    fs::remove(root.trustList());
+    auto s = Session("00=1");
+    EXPECT_EQ(LoadDLL(*s), 0);
+    EXPECT_TRUE(http.Requests().empty());
+    EXPECT_FALSE(fs::exists(CertDirectory() + "/plugin.cert"));
+    EXPECT_TRUE(s->sessionKey.IsEmpty());
+    EXPECT_EQ(s->encrypted.str(), "card=1");
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_NE(boxes.boxes()[0].text.find(http.Url("/plugin/cert/plugin.cert")), std::string::npos)
+        << "the message names the address";
+
+    root.trust(http.Url("/plugin/"));
+    auto trusted = Session("00=1");
+    EXPECT_EQ(LoadDLL(*trusted), 1);
+    EXPECT_EQ(Fetches("/plugin/cert/plugin.cert"), 1u);
+}
+
 TEST_F(CertificateStoreTest, WithoutZANnetTheFetchFails)
 {
     fs::remove(root.system32() + "/ZANnet.dll");

@@ -30,6 +30,7 @@
 #include <thread>
 
 #include "TestCertificates.h"
+#include "TempMachineRoot.h"
 
 namespace zantest {
 
@@ -458,10 +459,12 @@ TestServer::TestServer(Mode mode) : m_impl(std::make_unique<Impl>())
         throw std::runtime_error("test server: cannot listen on 127.0.0.1");
     m_port = ntohs(addr.sin_port);
     d.acceptor = std::thread([&d] { d.acceptLoop(); });
+    TempMachineRoot::RegisterTrustedServer(Url("/"));
 }
 
 TestServer::~TestServer()
 {
+    TempMachineRoot::ForgetTrustedServer(Url("/"));
     Impl& d = *m_impl;
     d.stopping = true;
     [[maybe_unused]] ssize_t w = ::write(d.wake[1], "x", 1);
@@ -599,10 +602,12 @@ UnansweredPort::UnansweredPort(int openAfterMs) : m_impl(std::make_unique<Impl>(
         d.fillers.push_back(fd);
     }
     d.opener = std::thread([&d, openAfterMs] { d.openLater(openAfterMs); });
+    TempMachineRoot::RegisterTrustedServer(Url("/"));
 }
 
 UnansweredPort::~UnansweredPort()
 {
+    TempMachineRoot::ForgetTrustedServer(Url("/"));
     Impl& d = *m_impl;
     [[maybe_unused]] ssize_t w = ::write(d.wake[1], "x", 1);
     d.opener.join();

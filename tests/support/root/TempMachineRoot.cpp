@@ -2,13 +2,34 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <mutex>
 #include <stdexcept>
+#include <vector>
+
+#include "fx/TrustList.h"
 
 namespace fs = std::filesystem;
 
 namespace zantest {
+
+namespace {
+
+struct TrustRegistry {
+    std::mutex mutex;
+    std::vector<const TempMachineRoot*> roots;
+    std::vector<std::string> servers;
+};
+
+TrustRegistry& registry()
+{
+    static TrustRegistry instance;
+    return instance;
+}
+
+}  // namespace
 
 TempMachineRoot::TempMachineRoot()
 {
@@ -33,10 +54,19 @@ TempMachineRoot::TempMachineRoot()
         throw std::runtime_error("cannot make a temporary directory");
     m_tmp = tmp;
     setenv("TMPDIR", m_tmp.c_str(), 1);
+
+    std::lock_guard lock(registry().mutex);
+    registry().roots.push_back(this);
+    for (const std::string& origin : registry().servers)
+        trust(origin);
 }
 
 TempMachineRoot::~TempMachineRoot()
 {
+    {
+        std::lock_guard lock(registry().mutex);
+        std::erase(registry().roots, this);
+    }
     if (m_hadPreviousRoot)
         setenv("ZANVEL_ROOT", m_previousRoot.c_str(), 1);
     else
@@ -62,6 +92,42 @@ void TempMachineRoot::install(const std::string& builtFile) const
 std::string TempMachineRoot::buildOutputDir()
 {
     return fs::read_symlink("/proc/self/exe").parent_path().string();
+}
+
+}  // namespace zantest
+
+namespace zantest {
+
+void TempMachineRoot::trust(const std::string& prefix) const
+{
+    fx::TrustPrefix parsed;
+    std::string why;
+    if (!fx::ParseTrustPrefix(prefix, parsed, why))
+        throw std::runtime_error("not a trust prefix: " + prefix + " (" + why + ")");
+    if (fx::AddTrustedPrefix(parsed, trustList().c_str()) == fx::TrustEdit::CannotWrite)
+        throw std::runtime_error("cannot write the trust list " + trustList());
+}
+
+void TempMachineRoot::RegisterTrustedServer(const std::string& origin)
+{
+    std::lock_guard lock(registry().mutex);
+    registry().servers.push_back(origin);
+    for (const TempMachineRoot* root : registry().roots) {
+        try {
+            root->trust(origin);
+        } catch (const std::exception&) {
+            // A root a test has made unwritable keeps the list it has.
+        }
+    }
+}
+
+void TempMachineRoot::ForgetTrustedServer(const std::string& origin)
+{
+    std::lock_guard lock(registry().mutex);
+    auto& servers = registry().servers;
+    auto it = std::find(servers.begin(), servers.end(), origin);
+    if (it != servers.end())
+        servers.erase(it);
 }
 
 }  // namespace zantest

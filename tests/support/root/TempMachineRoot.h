@@ -4,6 +4,12 @@
 // and a temporary directory of its own named in TMPDIR. The built
 // libraries are copied into its system directory on request, as `zanpay
 // install` would.
+//
+// The loopback test servers stand for payment servers the buyer trusts: while
+// a root and a TestServer (or UnansweredPort) are both alive, the server's
+// origin is on the root's trust list (windows/ZANtrust.ini), whichever of the
+// two was made first, so that tests download from them as they always have.
+// Tests of the trust list itself rewrite the list as they need.
 
 #include <string>
 
@@ -25,6 +31,14 @@ public:
     void install(const std::string& builtFile) const;
     // The build output folder: where the test binaries and the libraries are.
     static std::string buildOutputDir();
+
+    std::string trustList() const { return windows() + "/ZANtrust.ini"; }
+    // Adds a prefix ("http://127.0.0.1:<port>/") to this root's trust list.
+    void trust(const std::string& prefix) const;
+    // A loopback server's origin joins the trust list of every root alive now
+    // or made while it is registered. Forgetting it keeps it on the lists it is on.
+    static void RegisterTrustedServer(const std::string& origin);
+    static void ForgetTrustedServer(const std::string& origin);
 
 private:
     std::string m_path;

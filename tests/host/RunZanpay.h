@@ -1,0 +1,21 @@
+#pragma once
+// zanpay run as a subprocess against a temporary machine root.
+
+#include <string>
+#include <vector>
+
+#include "TempMachineRoot.h"
+
+namespace hosttest {
+
+struct Outcome {
+    int status = -1;
+    std::string out, err;
+};
+
+// Runs zanpay with `args`, `input` on its standard input (or, when given,
+// whatever `stdinFrom` names opened for reading).
+Outcome zanpay(const zantest::TempMachineRoot& root, std::vector<std::string> args, const std::string& input = "",
+               const std::string& stdinFrom = "");
+
+}  // namespace hosttest
