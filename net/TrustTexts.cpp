@@ -1,5 +1,7 @@
 #include "net/TrustTexts.h"
 
+static_assert(sizeof("가") == 3, "this file must be compiled as code page 949");
+
 namespace zannet {
 
 const char kNotTrustedText[] =
