@@ -16,6 +16,8 @@
 //   data=...      the plain payment data of fill=card
 //                 (default "cardno=4111111111111111&expiry=2712&quota=00")
 //   selfclose=1   on 2025 the page closes itself before answering
+//   seal=1        LoadDLL plays a cipher step: "encrypted" becomes
+//                 "sealed <price> <encrypted>" and "sessionkey" "key <mid>"
 //
 // Log lines, fields joined by TABs, the module's file name first:
 //   <file> load                 the library was loaded
@@ -150,6 +152,10 @@ ZAN_EXPORT intptr_t LoadDLL(Window* window, Window* hostArea, PaySession* sessio
             "\tencrypted=" + s.encrypted.str() + "\thost=" + std::to_string(hostArea ? hostArea->GetDlgCtrlID() : 0));
     if (setting("fill", "") == "card")
         fillCard(s);
+    if (setting("seal", "0") == "1") {
+        s.encrypted = ("sealed " + s.price.str() + " " + s.encrypted.str()).c_str();
+        s.sessionKey = ("key " + s.mid.str()).c_str();
+    }
 
     intptr_t answer = 0;
     std::vector<std::string> answers = words(setting("answers", ""), ',');
