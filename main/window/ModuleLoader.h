@@ -15,6 +15,7 @@
 #include "fx/WinTypes.h"
 #include "main/window/MethodTable.h"
 #include "main/window/PaymentRun.h"
+#include "zan/Exports.h"
 
 namespace zanmain {
 
@@ -35,7 +36,8 @@ public:
     // Hides Back, OK and Cancel: the first thing every load does.
     virtual void HideBottomButtons() = 0;
     // Lays the bottom buttons out for `number` at the loader's current step
-    // (the window's own table; the buttons were just hidden).
+    // (the window's own table; the buttons were just hidden). Also called for
+    // the roles: 8 shows OK, 9 shows OK and Cancel.
     virtual void LayOutBottomButtons(MethodNumber number) = 0;
     // Shows or hides the point accumulation button 1038.
     virtual void ShowAccumulationButton(bool shown) = 0;
@@ -59,7 +61,8 @@ public:
     // WM_CLOSE to the page window, then the library released. Always 1.
     int UnloadModule();
     // After role 8: releases the accumulation library and makes the library
-    // set aside for it the module library again.
+    // set aside for it the module library again. Nothing when role 8 is not
+    // running (a failed role 8 has already put the card module back).
     void EndAccumulation();
     // Releases the module library without closing a page (a failed cipher step).
     void ReleaseModuleLibrary();
@@ -75,10 +78,23 @@ public:
     bool busy = false;  // a download runs
 
 private:
+    // The download procedure for one file of the system directory: buttons
+    // disabled and busy while GetFile runs. True when it was fetched.
+    bool Download(const char* file, const CString& localPath);
+    // The file is in the system directory, or was fetched there.
+    bool EnsureInSystemDirectory(const char* file);
+    // Loads the module library, fetching it when it is missing.
+    bool LoadLibraryFile(const char* file, const CString& path);
+    // The failed load's answer, 0, with the libraries as the role requires.
+    intptr_t FailRole(MethodNumber number);
+    // The cipher step over the items of a multiple payment.
+    intptr_t RunMultiplePayment(zan::LoadDLLFn entry);
+
     LoaderSurface& m_surface;
     PaymentRun m_run;
     fx::Library m_module;
     fx::Library m_saved;  // the card module set aside while role 8 runs
+    bool m_accumulating = false;  // role 8 runs: m_saved holds the card module
 };
 
 }  // namespace zanmain
