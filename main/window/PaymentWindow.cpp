@@ -1,10 +1,8 @@
 #include "main/window/PaymentWindow.h"
 
-#include <chrono>
-#include <thread>
-
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QThread>
 
 #include "fx/MessageBox.h"
 #include "fx/ui/BrowserView.h"
@@ -146,11 +144,11 @@ intptr_t PaymentWindow::WindowProc(unsigned message, uintptr_t wParam, intptr_t 
             return 0;
         }
         break;
-    case kModuleNotification:
+    case zan::module::kNotify:
         fx::PostMessage(this, kRunNotification, wParam, lParam);
         return 1;
     case kRunNotification:
-        runNotification(int(wParam), lParam);
+        runNotification(wParam, lParam);
         return 0;
     default:
         break;
@@ -359,7 +357,7 @@ void PaymentWindow::pressOk()
         fx::AfxMessageBox(texts::kChooseMethod);
         return;
     }
-    if (m_loader.SendToModuleWindow(kPageOk) == 0)
+    if (m_loader.SendToModuleWindow(zan::module::kOk) == 0)
         return;
     if (m_loader.currentMethod == method::Account) {
         EnableMethodButtons(false);
@@ -394,7 +392,7 @@ void PaymentWindow::pressNext()
 {
     if (!m_loader.moduleWindow)
         return;
-    if (m_loader.SendToModuleWindow(kPageNext) == 0)
+    if (m_loader.SendToModuleWindow(zan::module::kNext) == 0)
         return;
     if (m_loader.currentMethod == method::MobilePhone && m_loader.step > 1)
         return;
@@ -426,7 +424,7 @@ void PaymentWindow::pressBack()
         if (m_loader.step > 2)
             m_forceCancel = true;
         --m_loader.step;
-        if (m_loader.SendToModuleWindow(kPageBack) != 0)
+        if (m_loader.SendToModuleWindow(zan::module::kBack) != 0)
             loadOrForget(m_loader.currentMethod);
         return;
     }
@@ -444,7 +442,7 @@ void PaymentWindow::pressCancel()
 {
     if (m_loader.busy)
         return;
-    if (m_loader.moduleWindow && m_loader.SendToModuleWindow(kPageCancel) != 0)
+    if (m_loader.moduleWindow && m_loader.SendToModuleWindow(zan::module::kCancel) != 0)
         m_loader.moduleWindow = nullptr;  // the module has closed its page itself
     m_loader.UnloadModule();
     EndDialog(kCancelled);
@@ -461,10 +459,10 @@ void PaymentWindow::pressAccumulate()
     m_loader.EndAccumulation();
 }
 
-void PaymentWindow::runNotification(int code, intptr_t argument)
+void PaymentWindow::runNotification(uintptr_t code, intptr_t argument)
 {
     switch (code) {
-    case notify::LastPage:
+    case zan::module::notify::kLastPage:
         if (m_loader.currentMethod == method::Account) {
             GetDlgItem(ids::kBack)->ShowWindow(fx::SW_SHOW);
             if (!isShown(ids::kOk))
@@ -477,31 +475,31 @@ void PaymentWindow::runNotification(int code, intptr_t argument)
             EndDialog(kPaid);
         }
         return;
-    case notify::Finished:
-        if (argument == 2) {
+    case zan::module::notify::kFinished:
+        if (argument == zan::module::finish::kAsBack) {
             pressBack();
-        } else if (argument == 1) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        } else if (argument == zan::module::finish::kAfterPause) {
+            QThread::msleep(100);
             payAndEnd(true);
         } else {
             payAndEnd(false);
         }
         return;
-    case notify::Advance:
+    case zan::module::notify::kAdvance:
         if (!m_loader.moduleWindow)
             return;
         if (m_loader.currentMethod == method::MobilePhone && m_loader.step != 2 &&
-            m_loader.SendToModuleWindow(kPageNext) == 0)
+            m_loader.SendToModuleWindow(zan::module::kNext) == 0)
             return;
         ++m_loader.step;
         loadOrForget(m_loader.currentMethod);
         return;
-    case notify::Abort:
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    case zan::module::notify::kAbort:
+        QThread::msleep(10);
         m_loader.UnloadModule();
         EndDialog(kCancelled);
         return;
-    case notify::HandToIsp:
+    case zan::module::notify::kToIsp:
         m_ispHandOver = true;
         activateMethod(method::Isp);
         return;

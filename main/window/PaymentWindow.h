@@ -21,25 +21,9 @@
 #include "main/window/PaymentRun.h"
 #include "skin/SkinButton.h"
 #include "skin/SkinDialog.h"
+#include "zan/Module.h"
 
 namespace zanmain {
-
-// Message 2024 from a module: the code in wParam, its argument in lParam.
-inline constexpr unsigned kModuleNotification = fx::WM_USER + 1000;
-// Message 2024 to 2027 the window sends a module's page.
-inline constexpr unsigned kPageOk = fx::WM_USER + 1000;
-inline constexpr unsigned kPageCancel = fx::WM_USER + 1001;
-inline constexpr unsigned kPageBack = fx::WM_USER + 1002;
-inline constexpr unsigned kPageNext = fx::WM_USER + 1003;
-
-namespace notify {
-inline constexpr int LastPage = 100;
-inline constexpr int Finished = 101;
-inline constexpr int Advance = 103;
-inline constexpr int Abort = 104;
-inline constexpr int Progress = 105;
-inline constexpr int HandToIsp = 106;
-}  // namespace notify
 
 // The dialog results.
 inline constexpr int kPaid = 1;
@@ -109,7 +93,7 @@ private:
     void pressBack();
     void pressCancel();
     void pressAccumulate();
-    void runNotification(int code, intptr_t argument);
+    void runNotification(uintptr_t code, intptr_t argument);
     // The cipher step; `unloadFirst` releases the module before ending with OK.
     void payAndEnd(bool unloadFirst);
 
