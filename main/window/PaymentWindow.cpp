@@ -136,6 +136,7 @@ intptr_t PaymentWindow::WindowProc(unsigned message, uintptr_t wParam, intptr_t 
     case fx::WM_TIMER:
         if (wParam == ids::kStartTimer) {
             KillTimer(ids::kStartTimer);
+            m_started = true;
             activateMethod(FirstMethod(m_run.session->goPayMethod, m_run.session->cyberMoneyKind));
             return 0;
         }
