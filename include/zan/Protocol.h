@@ -101,5 +101,8 @@ inline constexpr const char* kMondexModule = "ZANmdx41.dll";
 inline constexpr const char* kSecuritiesModule = "ZANsp.dll";
 inline constexpr const char* kMobilePhoneModule = "ZANhp.dll";
 inline constexpr const char* kNemoModule = "ZANnemo.dll";
+// The ISP module's name without the protocol version: unlike kIspModule it
+// is one of the modules that need the toolkit once installed.
+inline constexpr const char* kUnversionedIspModule = "KVPvcd.dll";
 
 }  // namespace zan
