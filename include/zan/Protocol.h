@@ -56,9 +56,9 @@ inline constexpr uintptr_t DownloadWindow = 105;  // lParam: ZANnet's progress w
 inline constexpr uintptr_t HandOverToIsp = 106;   // hand the payment over to the ISP method
 
 // lParam of MethodFinished.
-inline constexpr intptr_t FinishNow = 0;           // at once
-inline constexpr intptr_t FinishAfterRelease = 1;  // release the module, pause 100 ms, then finish
-inline constexpr intptr_t FinishAsBack = 2;        // act as the Back button instead
+inline constexpr intptr_t FinishNow = 0;         // at once
+inline constexpr intptr_t FinishAfterPause = 1;  // after 100 ms; the module is released before the end
+inline constexpr intptr_t FinishAsBack = 2;      // act as the Back button instead
 }  // namespace notify
 
 // The payment window's number of a method or module role: what selects a
