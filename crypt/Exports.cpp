@@ -157,7 +157,7 @@ ZAN_EXPORT int LoadDLL2(PaySession* session, BuyerInfo* buyer, int operation)
 {
     fx::ModuleGuard guard(zan::crypt::kResources);
     try {
-        if (operation != 2 && operation != 3)
+        if (operation != zan::walletop::SaveToWallet && operation != zan::walletop::LoadFromWallet)
             return 1;
         if (!session || !buyer)
             return 0;

@@ -53,8 +53,8 @@ public:
     explicit ParentWindow(Automation& automation) : Dialog(kParentTemplateId), m_automation(automation) {}
     intptr_t WindowProc(unsigned message, uintptr_t wParam, intptr_t lParam) override
     {
-        if (message == 2024) {
-            std::string text = "2024 " + std::to_string(wParam);
+        if (message == zan::message::Notify) {
+            std::string text = std::to_string(message) + " " + std::to_string(wParam);
             m_automation.Report("window", text);
             return 0;
         }

@@ -13,6 +13,7 @@
 #include "host/Options.h"
 #include "host/Subcommand.h"
 #include "host/TrustCommand.h"
+#include "zan/Protocol.h"
 
 namespace zanpay {
 
@@ -39,7 +40,7 @@ namespace fs = std::filesystem;
 bool isInstallable(const fs::directory_entry& entry)
 {
     std::string name = entry.path().filename().string();
-    return entry.is_regular_file() && (entry.path().extension() == ".dll" || name == "libzanfx.so");
+    return entry.is_regular_file() && (entry.path().extension() == ".dll" || name == zan::kRuntimeLibrary);
 }
 
 int runInstall(const std::vector<std::string>& args)

@@ -14,6 +14,7 @@
 #include "net/Staging.h"
 #include "net/TrustGate.h"
 #include "net/ToolkitFetch.h"
+#include "zan/Protocol.h"
 
 namespace zannet {
 
@@ -24,7 +25,8 @@ bool IsPlainFile(const CString& stagingPath)
 
 bool NeedsToolkit(const CString& fileName)
 {
-    for (const char* name : {"ZANcrypt32.dll", "ZANbank.dll", "ZANbank41.dll", "KVPvcd.dll"})
+    for (const char* name :
+         {zan::kCryptLibrary, zan::kFingerAccountModule, zan::kAccountModule, zan::kUnversionedIspModule})
         if (fileName == name)
             return true;
     return false;

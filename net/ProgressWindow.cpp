@@ -40,7 +40,8 @@ public:
         m_dialog.ShowWindow(fx::SW_SHOW);
         fx::PumpWaitingMessages();
         if (m_parent)
-            fx::SendMessage(m_parent, kWindowOpenedMessage, kProgressWindowOpened, reinterpret_cast<intptr_t>(&m_dialog));
+            fx::SendMessage(m_parent, zan::message::Notify, zan::notify::DownloadWindow,
+                            reinterpret_cast<intptr_t>(&m_dialog));
     }
     void SetTotal(int64_t total) override { fx::PostMessage(&m_dialog, kSetTotalMessage, uintptr_t(total), 0); }
     void SetCaptionFrom(const char* url) override
@@ -134,7 +135,7 @@ intptr_t ProgressDialog::WindowProc(unsigned message, uintptr_t wParam, intptr_t
             counter->Invalidate();
         return 0;
     }
-    case kAbortMessage:
+    case zan::message::Cancel:
         stopAnimation();
         DestroyWindow();
         m_running = false;

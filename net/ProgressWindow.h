@@ -9,6 +9,7 @@
 #include "fx/WinTypes.h"
 #include "net/DownloadProgress.h"
 #include "skin/SkinDialog.h"
+#include "zan/Protocol.h"
 
 namespace zannet {
 
@@ -17,9 +18,8 @@ constexpr unsigned kSetPercentMessage = 1128;   // wParam: percentage
 constexpr unsigned kSetCaptionMessage = 1129;   // lParam: the URL (const char*)
 constexpr unsigned kSetTotalMessage = 1130;     // wParam: bytes expected
 constexpr unsigned kSetCounterMessage = 1131;   // wParam: bytes so far, lParam: percentage
-constexpr unsigned kAbortMessage = 2025;        // stop the download
-constexpr unsigned kWindowOpenedMessage = 2024; // to the parent: wParam 105, lParam the window
-constexpr uintptr_t kProgressWindowOpened = 105;
+// zan::message::Cancel stops the download; the parent hears of the window
+// through zan::message::Notify with zan::notify::DownloadWindow.
 
 class ProgressDialog : public skin::SkinDialog {
 public:
@@ -38,7 +38,7 @@ private:
 };
 
 // A progress window for one download. `parent` (may be null) is told about
-// it with message 2024; `placement` (may be null) puts its top-left corner
+// it with zan::message::Notify; `placement` (may be null) puts its top-left corner
 // at (left, bottom).
 std::unique_ptr<DownloadProgress> OpenProgressWindow(Window* parent, const Rect* placement);
 

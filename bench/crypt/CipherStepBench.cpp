@@ -62,18 +62,18 @@ public:
         fs::path system32 = fs::path(m_root) / "windows/system32";
         fs::create_directories(system32);
         fs::path out = fs::read_symlink("/proc/self/exe").parent_path();
-        for (const char* lib : {"ZANcrypt32.dll", "ZANcrypto10.dll"})
+        for (const char* lib : {zan::kCryptLibrary, zan::kToolkitLibrary})
             fs::copy_file(out / lib, system32 / lib, fs::copy_options::overwrite_existing);
         std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> key(EVP_RSA_gen(2048), EVP_PKEY_free);
         pem = certificatePem(key.get());
         fs::path certs = fs::path(m_root) / "windows/Application Data/Tovrand/KeyContainer/ZANvelCert";
         fs::create_directories(certs);
         std::ofstream(certs / "plugin.cert") << pem;
-        std::ofstream(system32 / "ZANver41.tbl") << "[CERTIFICATE]\n00=1\n";
-        library = fx::Library::Load((system32 / "ZANcrypt32.dll").c_str());
+        std::ofstream(system32 / zan::kVersionTable) << "[CERTIFICATE]\n00=1\n";
+        library = fx::Library::Load((system32 / zan::kCryptLibrary).c_str());
         loadDll = library.Function<zan::LoadDLLFn>("LoadDLL");
         if (!loadDll)
-            throw std::runtime_error("ZANcrypt32.dll");
+            throw std::runtime_error(zan::kCryptLibrary);
     }
     ~Machine()
     {

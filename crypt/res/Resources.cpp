@@ -4,6 +4,7 @@
 
 #include "crypt/res/ReceiptDialog.h"
 #include "crypt/res/WalletDialogs.h"
+#include "zan/Protocol.h"
 #include "zanres/CryptImages.h"
 
 namespace zan::crypt {
@@ -20,6 +21,6 @@ const fx::DialogTemplate* const kDialogs[] = {
 
 }  // namespace
 
-const fx::ModuleResources kResources{"ZANcrypt32.dll", zanres::kCryptImages, kDialogs};
+const fx::ModuleResources kResources{zan::kCryptLibrary, zanres::kCryptImages, kDialogs};
 
 }  // namespace zan::crypt

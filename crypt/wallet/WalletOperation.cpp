@@ -2,18 +2,14 @@
 
 #include "crypt/wallet/WalletPlace.h"
 #include "crypt/wallet/WalletWorker.h"
+#include "zan/Protocol.h"
 #include "zan/Records.h"
 
 namespace zan::wallet {
 
-namespace {
-constexpr int kSaveBuyerInfo = 2;
-constexpr int kLoadBuyerInfo = 3;
-}  // namespace
-
 int RunOperation(PaySession* session, BuyerInfo* buyer, int operation)
 {
-    if (operation != kSaveBuyerInfo && operation != kLoadBuyerInfo)
+    if (operation != walletop::SaveToWallet && operation != walletop::LoadFromWallet)
         return 1;
     if (!session || !buyer)
         return 0;
@@ -21,7 +17,7 @@ int RunOperation(PaySession* session, BuyerInfo* buyer, int operation)
     WalletWorker worker(*session, *buyer);
     if (!worker.UnlockWallet())
         return 0;
-    return operation == kSaveBuyerInfo ? worker.SaveToWallet() : worker.LoadFromWallet();
+    return operation == walletop::SaveToWallet ? worker.SaveToWallet() : worker.LoadFromWallet();
 }
 
 }  // namespace zan::wallet

@@ -1,6 +1,7 @@
 #pragma once
-// The wallet operations behind LoadDLL2: 2 saves BuyerInfo into the wallet,
-// 3 fills BuyerInfo from it. Answers the operation's truth value.
+// The wallet operations behind LoadDLL2: walletop::SaveToWallet saves
+// BuyerInfo into the wallet, walletop::LoadFromWallet fills BuyerInfo from
+// it. Answers the operation's truth value.
 
 struct PaySession;
 struct BuyerInfo;

@@ -6,6 +6,7 @@
 
 #include "fx/CString.h"
 #include "fx/WinTypes.h"
+#include "zan/Protocol.h"  // the file names and numbers the exports are called with
 
 struct PaySession;
 struct BuyerInfo;
@@ -21,12 +22,5 @@ using LoadDLLFn = intptr_t (*)(Window* window, Window* hostArea, PaySession*, Me
 using LoadDLL2Fn = int (*)(PaySession*, BuyerInfo*, int operation);
 using ZANcipherFn = int (*)(CipherRequest*);
 using ZANdecryptFn = int (*)(CString cipherText, CString* out, CString keyText, CString cipherName);
-
-// File names that are part of the protocol.
-inline constexpr const char* kMainLibrary = "ZANmain.dll";
-inline constexpr const char* kNetLibrary = "ZANnet.dll";
-inline constexpr const char* kCryptLibrary = "ZANcrypt32.dll";
-inline constexpr const char* kToolkitLibrary = "ZANcrypto10.dll";
-inline constexpr const char* kVersionTable = "ZANver41.tbl";
 
 }  // namespace zan

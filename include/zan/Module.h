@@ -43,6 +43,7 @@
 
 #include "fx/Export.h"
 #include "fx/WinTypes.h"
+#include "zan/Protocol.h"
 #include "zan/Records.h"
 
 namespace zan::module {
@@ -51,36 +52,43 @@ namespace zan::module {
 inline constexpr int kHostAreaId = 1007;
 
 // Messages the payment window sends to the page window the module answered,
-// synchronously, both parameters 0. What the window relies on in the answer:
-inline constexpr unsigned kOk = 2024;      // OK pressed. Nonzero: page complete, go on; 0: stay
-                                           // (the module has told the buyer why).
-inline constexpr unsigned kCancel = 2025;  // the payment window is cancelled. Nonzero: the module
-                                           // has closed its page itself, the window will not.
-inline constexpr unsigned kBack = 2026;    // Back pressed while the step is above 0.
-                                           // Nonzero: go back one step; 0: stay.
-inline constexpr unsigned kNext = 2027;    // Next pressed (and, for the mobile phone, notification
-                                           // kAdvance). Nonzero: go on to the next step; 0: stay.
+// synchronously, both parameters 0 (their numbers: zan/Protocol.h). What the
+// window relies on in the answer:
+// OK pressed. Nonzero: page complete, go on; 0: stay (the module has told the buyer why).
+inline constexpr unsigned kOk = message::Ok;
+// The payment window is cancelled. Nonzero: the module has closed its page itself, the window will not.
+inline constexpr unsigned kCancel = message::Cancel;
+// Back pressed while the step is above 0. Nonzero: go back one step; 0: stay.
+inline constexpr unsigned kBack = message::Back;
+// Next pressed (and, for the mobile phone, notification kAdvance). Nonzero: go on to the next step; 0: stay.
+inline constexpr unsigned kNext = message::Next;
 // ...and fx::WM_CLOSE when the module is about to be released (another
 // method chosen, the cipher step, the window's end). The answer is ignored.
 
 // Notifications a module sends to the payment window: message kNotify with
 // the code as the first parameter and the argument as the second. The window
 // answers 1.
-inline constexpr unsigned kNotify = 2024;
+inline constexpr unsigned kNotify = message::Notify;
 namespace notify {
-inline constexpr uintptr_t kLastPage = 100;      // this page is the last: OK replaces Next. Argument 0.
-inline constexpr uintptr_t kFinished = 101;      // the method is done: run the cipher step and close.
-inline constexpr uintptr_t kAdvance = 103;       // advance one step (the window calls LoadDLL with step + 1).
-inline constexpr uintptr_t kAbort = 104;         // abort the payment.
-inline constexpr uintptr_t kProgressWindow = 105;  // the download progress window opened; argument: that
-                                                 // window. Sent by the network library, not by modules.
-inline constexpr uintptr_t kToIsp = 106;         // hand the payment over to the ISP method.
+// This page is the last: OK replaces Next. Argument 0.
+inline constexpr uintptr_t kLastPage = zan::notify::LastPage;
+// The method is done: run the cipher step and close. Argument: one of `finish`.
+inline constexpr uintptr_t kFinished = zan::notify::MethodFinished;
+// Advance one step (the window calls LoadDLL with step + 1).
+inline constexpr uintptr_t kAdvance = zan::notify::NextStep;
+// Abort the payment.
+inline constexpr uintptr_t kAbort = zan::notify::AbortPayment;
+// The download progress window opened; argument: that window. Sent by the
+// network library, not by modules.
+inline constexpr uintptr_t kProgressWindow = zan::notify::DownloadWindow;
+// Hand the payment over to the ISP method.
+inline constexpr uintptr_t kToIsp = zan::notify::HandOverToIsp;
 }  // namespace notify
 // The argument of kFinished.
 namespace finish {
-inline constexpr intptr_t kNow = 0;         // run the cipher step at once
-inline constexpr intptr_t kAfterPause = 1;  // after a 100 ms pause; the module is released first
-inline constexpr intptr_t kAsBack = 2;      // do what the Back button does instead
+inline constexpr intptr_t kNow = zan::notify::FinishNow;                // run the cipher step at once
+inline constexpr intptr_t kAfterPause = zan::notify::FinishAfterPause;  // after 100 ms; the module is released first
+inline constexpr intptr_t kAsBack = zan::notify::FinishAsBack;          // do what the Back button does instead
 }  // namespace finish
 
 // The function type of the entry, as the window looks it up by name.

@@ -19,8 +19,8 @@ int CallGetFile(char* url, const char* localPath, Window* parent, const Rect* pl
 // ConnectCgi of ZANnet: the reply, or the empty text when it reported an
 // error or could not be called.
 CString CallConnectCgi(const char* url, const char* data, int timeoutMs);
-// LoadDLL2 of ZANcrypt32 with the records and `operation` (2 save, 3 load
-// the buyer's details), fetching the library from "plugin_url" first when it
+// LoadDLL2 of ZANcrypt32 with the records and `operation` (one of
+// zan::walletop), fetching the library from "plugin_url" first when it
 // is missing: 1 when LoadDLL2 was called, else 0.
 int RunWalletOperation(PaySession& session, BuyerInfo& buyer, int operation);
 // Records `version` under `file` in section "VERSION" of the version table:

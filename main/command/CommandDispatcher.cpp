@@ -8,29 +8,28 @@
 #include "main/command/RequestIntake.h"
 #include "main/command/ResultTable.h"
 #include "main/window/PaymentRun.h"
+#include "zan/Protocol.h"
 
 namespace zanmain {
 
 namespace {
 constexpr const char* kSuccess = "SUCCESS";
 constexpr const char* kError = "ERROR";
-constexpr int kSaveBuyerInfo = 2;
-constexpr int kLoadBuyerInfo = 3;
 }  // namespace
 
 CString CommandDispatcher::Dispatch(int command, const CString& text1, const CString& text2)
 {
     switch (static_cast<int16_t>(static_cast<uint32_t>(command) & 0xFFFFu)) {
-    case 0: return startSession(text1) ? kSuccess : kError;
-    case 1: endSession(); return kSuccess;
-    case 2: return setParameter(text1, text2);
-    case 3: return getResult(text1);
-    case 4: return runPayment();
-    case 5:
-    case 6:
-    case 7: return kSuccess;
-    case 8: return walletOperation(kSaveBuyerInfo);
-    case 9: return walletOperation(kLoadBuyerInfo);
+    case zan::command::StartSession: return startSession(text1) ? kSuccess : kError;
+    case zan::command::EndSession: endSession(); return kSuccess;
+    case zan::command::SetParameter: return setParameter(text1, text2);
+    case zan::command::GetResult: return getResult(text1);
+    case zan::command::RunPayment: return runPayment();
+    case zan::command::Reserved5:
+    case zan::command::Reserved6:
+    case zan::command::Reserved7: return kSuccess;
+    case zan::command::SaveBuyerInfo: return walletOperation(zan::walletop::SaveToWallet);
+    case zan::command::LoadBuyerInfo: return walletOperation(zan::walletop::LoadFromWallet);
     default: return kError;
     }
 }

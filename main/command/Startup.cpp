@@ -2,13 +2,14 @@
 // the version table, where the update machinery compares versions.
 
 #include "main/command/Bindings.h"
+#include "zan/Protocol.h"
 
 namespace {
 
 __attribute__((constructor)) void recordVersion()
 {
     try {
-        zanmain::WriteVersionEntry("ZANmain.dll", "4115");
+        zanmain::WriteVersionEntry(zan::kMainLibrary, "4115");
     } catch (...) {
         // A version table that cannot be written does not stop the library.
     }

@@ -1,6 +1,7 @@
 #include "main/res/Resources.h"
 
 #include "main/res/PaymentDialog.h"
+#include "zan/Protocol.h"
 #include "zanres/MainImages.h"
 
 namespace zanmain {
@@ -14,6 +15,6 @@ const fx::DialogTemplate* const kDialogs[] = {
 
 }  // namespace
 
-const fx::ModuleResources kResources{"ZANmain.dll", zanres::kMainImages, kDialogs};
+const fx::ModuleResources kResources{zan::kMainLibrary, zanres::kMainImages, kDialogs};
 
 }  // namespace zanmain

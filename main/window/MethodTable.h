@@ -13,25 +13,12 @@
 #include <string_view>
 
 #include "fx/CString.h"
+#include "zan/Protocol.h"
 
 namespace zanmain {
 
-using MethodNumber = int32_t;
-
-namespace method {
-inline constexpr MethodNumber None = -1;  // no current method, no start method yet
-inline constexpr MethodNumber Card = 1;
-inline constexpr MethodNumber Isp = 2;
-inline constexpr MethodNumber Account = 3;
-inline constexpr MethodNumber Netimoney = 4;
-inline constexpr MethodNumber OcbPoint = 5;
-inline constexpr MethodNumber Mondex = 6;
-inline constexpr MethodNumber Securities = 7;
-inline constexpr MethodNumber PointAccumulation = 8;  // extra step beside a card payment
-inline constexpr MethodNumber CipherStep = 9;         // the cipher library's payment step
-inline constexpr MethodNumber MobilePhone = 10;
-inline constexpr MethodNumber Nemo = 12;
-}  // namespace method
+using zan::MethodNumber;
+namespace method = zan::method;
 
 struct MethodInfo {
     MethodNumber number;

@@ -17,8 +17,6 @@ namespace zanmain {
 
 namespace {
 
-constexpr const char* kWinscard = "winscard.dll";
-
 // The module file of each number; the account transfer's depends on
 // "bankapi", so it is chosen in ModuleFile below.
 struct ModuleEntry {
@@ -26,23 +24,23 @@ struct ModuleEntry {
     const char* file;
 };
 constexpr ModuleEntry kModules[] = {
-    {method::Card, "ZANcd.dll"},
-    {method::Isp, "KVPvcd41.dll"},
+    {method::Card, zan::kCardModule},
+    {method::Isp, zan::kIspModule},
     {method::Account, nullptr},
-    {method::Netimoney, "ZANneti.dll"},
-    {method::OcbPoint, "ZANocb41.dll"},
-    {method::Mondex, "ZANmdx41.dll"},
-    {method::Securities, "ZANsp.dll"},
-    {method::PointAccumulation, "ZANocb41.dll"},
+    {method::Netimoney, zan::kNetimoneyModule},
+    {method::OcbPoint, zan::kPointModule},
+    {method::Mondex, zan::kMondexModule},
+    {method::Securities, zan::kSecuritiesModule},
+    {method::PointAccumulation, zan::kPointModule},
     {method::CipherStep, zan::kCryptLibrary},
-    {method::MobilePhone, "ZANhp.dll"},
-    {method::Nemo, "ZANnemo.dll"},
+    {method::MobilePhone, zan::kMobilePhoneModule},
+    {method::Nemo, zan::kNemoModule},
 };
 
 const char* ModuleFile(MethodNumber number, const PaySession& session)
 {
     if (number == method::Account)
-        return session.bankApi.CompareNoCase("finger") == 0 ? "ZANbank.dll" : "ZANbank41.dll";
+        return session.bankApi.CompareNoCase("finger") == 0 ? zan::kFingerAccountModule : zan::kAccountModule;
     for (const ModuleEntry& entry : kModules)
         if (entry.number == number)
             return entry.file;
@@ -221,7 +219,7 @@ intptr_t ModuleLoader::LoadMethodModule(MethodNumber number)
         // The toolkit comes first for every module, the cipher library included.
         if (!EnsureInSystemDirectory(zan::kToolkitLibrary))
             return FailRole(number);
-        if (number == method::Mondex && !EnsureInSystemDirectory(kWinscard))
+        if (number == method::Mondex && !EnsureInSystemDirectory(zan::kSmartCardLibrary))
             return FailRole(number);
         if (!LoadLibraryFile(file, *path))
             return FailRole(number);

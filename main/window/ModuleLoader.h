@@ -67,7 +67,7 @@ public:
     // Releases the module library without closing a page (a failed cipher step).
     void ReleaseModuleLibrary();
 
-    // Sends `message` (2024 to 2027, both parameters 0) to the page window;
+    // Sends `message` (one of zan::message, both parameters 0) to the page window;
     // 0 when there is none.
     intptr_t SendToModuleWindow(unsigned message);
 

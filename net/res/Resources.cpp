@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "fx/ui/DialogTemplate.h"
+#include "zan/Protocol.h"
 #include "zanres/NetImages.h"
 
 namespace zannet {
@@ -51,7 +52,7 @@ const fx::ModuleResources& Resources()
     // Made on first use: the library's start-up may need the table before
     // the other initialisers of this object have run.
     static const Blobs blobs = joinBlobs();
-    static const fx::ModuleResources module{"ZANnet.dll", blobs, kDialogs};
+    static const fx::ModuleResources module{zan::kNetLibrary, blobs, kDialogs};
     return module;
 }
 

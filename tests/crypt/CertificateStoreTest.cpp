@@ -21,7 +21,7 @@ protected:
     void SetUp() override
     {
         CryptLibraryTest::SetUp();
-        root.install("ZANnet.dll");
+        root.install(zan::kNetLibrary);
         http.Serve("/plugin/cert/plugin.cert", Reply::Ok(server.CertificatePem()));
     }
 
@@ -60,7 +60,7 @@ TEST_F(CertificateStoreTest, LoadingPreparesTheStoreAndRecordsTheVersion)
     WriteFile(root.system32() + "/1a2b3c4d.0", "CA one");
     WriteFile(root.system32() + "/notes.txt", "not a CA file");
     fx::Library library = Load();
-    EXPECT_EQ(fx::ReadProfileString("VERSION", "ZANcrypt32.dll", "", VersionTable().c_str()).str(), "4112");
+    EXPECT_EQ(fx::ReadProfileString("VERSION", zan::kCryptLibrary, "", VersionTable().c_str()).str(), "4112");
     for (const char* dir : {"", "/CACert", "/UserCert"})
         EXPECT_TRUE(fs::is_directory(KeyContainer() + dir)) << dir;
     EXPECT_TRUE(fs::exists(KeyContainer() + "/CACert/1a2b3c4d.0"));
@@ -72,8 +72,8 @@ TEST_F(CertificateStoreTest, LoadingKeepsOtherVersionEntriesAndSurvivesAReadOnly
     WriteFile(VersionTable(), "[VERSION]\nZANmain.dll=4115\n[CERTIFICATE]\n00=3\n");
     fs::permissions(VersionTable(), fs::perms::owner_read);
     fx::Library library = Load();
-    EXPECT_EQ(fx::ReadProfileString("VERSION", "ZANcrypt32.dll", "", VersionTable().c_str()).str(), "4112");
-    EXPECT_EQ(fx::ReadProfileString("VERSION", "ZANmain.dll", "", VersionTable().c_str()).str(), "4115");
+    EXPECT_EQ(fx::ReadProfileString("VERSION", zan::kCryptLibrary, "", VersionTable().c_str()).str(), "4112");
+    EXPECT_EQ(fx::ReadProfileString("VERSION", zan::kMainLibrary, "", VersionTable().c_str()).str(), "4115");
     EXPECT_EQ(CertificateVersion("00"), "3");
 }
 
@@ -182,7 +182,7 @@ TEST_F(CertificateStoreTest, UntrustedPluginUrlFetchesNoCertificate)
 
 TEST_F(CertificateStoreTest, WithoutZANnetTheFetchFails)
 {
-    fs::remove(root.system32() + "/ZANnet.dll");
+    fs::remove(root.system32() + "/" + zan::kNetLibrary);
     auto s = Session("00=1");
     EXPECT_EQ(LoadDLL(*s), 0);
     EXPECT_TRUE(http.Requests().empty());

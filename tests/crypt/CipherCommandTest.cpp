@@ -88,7 +88,7 @@ TEST_F(CipherCommandTest, FailedRunAndBadInput)
     EXPECT_EQ(malformed.status, 2);
     EXPECT_EQ(malformed.lines.size(), 3u);
 
-    std::filesystem::remove(root.system32() + "/ZANcrypt32.dll");
+    std::filesystem::remove(root.system32() + "/" + zan::kCryptLibrary);
     EXPECT_EQ(Cipher("payMethod=Card\n").status, 1);
 }
 

@@ -26,13 +26,13 @@ class CryptLibraryTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        root.install("ZANcrypto10.dll");
-        root.install("ZANcrypt32.dll");
+        root.install(zan::kToolkitLibrary);
+        root.install(zan::kCryptLibrary);
     }
 
     fx::Library Load() const
     {
-        fx::Library library = fx::Library::Load((root.system32() + "/ZANcrypt32.dll").c_str());
+        fx::Library library = fx::Library::Load((root.system32() + "/" + zan::kCryptLibrary).c_str());
         EXPECT_TRUE(library) << library.ErrorText().c_str();
         return library;
     }
@@ -46,7 +46,7 @@ protected:
 
     std::string KeyContainer() const { return root.windows() + "/Application Data/Tovrand/KeyContainer"; }
     std::string CertDirectory() const { return KeyContainer() + "/ZANvelCert"; }
-    std::string VersionTable() const { return root.system32() + "/ZANver41.tbl"; }
+    std::string VersionTable() const { return root.system32() + "/" + zan::kVersionTable; }
     std::string CertificateVersion(const char* code) const
     {
         return fx::ReadProfileString("CERTIFICATE", code, "", VersionTable().c_str()).str();

@@ -10,6 +10,7 @@
 #include "fx/Resources.h"
 #include "fx/ui/Button.h"
 #include "fx/ui/Dialog.h"
+#include "zan/Protocol.h"
 
 namespace {
 
@@ -36,8 +37,9 @@ public:
         ++g_handled;
         if (message == WM_TIMER && ++ticks >= endAfter && IsModal())
             EndDialog(IDOK);
-        if (message == WM_USER + 1000 && GetParent())
-            SendMessage(GetParent(), WM_USER + 1000, 105, reinterpret_cast<intptr_t>(this));
+        if (message == zan::message::Ok && GetParent())
+            SendMessage(GetParent(), zan::message::Notify, zan::notify::DownloadWindow,
+                        reinterpret_cast<intptr_t>(this));
         return Dialog::WindowProc(message, wParam, lParam);
     }
     bool OnInitDialog() override
@@ -80,9 +82,9 @@ ZAN_EXPORT int RunWindows(Window* host)
     auto page = std::make_unique<Busy>(501);
     if (host && !page->CreateInside(host->GetDlgItem(1007)))
         return -2;
-    PostMessage(page.get(), WM_USER + 1000);
-    PostMessage(page.get(), WM_USER + 1000);
-    SendMessage(page.get(), WM_USER + 1000);  // the host hears of it at once
+    PostMessage(page.get(), zan::message::Ok);
+    PostMessage(page.get(), zan::message::Ok);
+    SendMessage(page.get(), zan::message::Ok);  // the host hears of it at once
     Button(&taken).Click();
     SendMessage(page.get(), WM_CLOSE);  // as the window does before it releases a module
 

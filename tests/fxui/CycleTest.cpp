@@ -11,6 +11,7 @@
 #include "fx/Library.h"
 #include "fx/ui/Application.h"
 #include "fx/ui/Dialog.h"
+#include "zan/Protocol.h"
 
 using namespace fxui_test;
 
@@ -22,7 +23,7 @@ public:
     int notices = 0;
     intptr_t WindowProc(unsigned message, uintptr_t wParam, intptr_t lParam) override
     {
-        if (message == fx::WM_USER + 1000 && wParam == 105)
+        if (message == zan::message::Notify && wParam == zan::notify::DownloadWindow)
             ++notices;
         return Dialog::WindowProc(message, wParam, lParam);
     }

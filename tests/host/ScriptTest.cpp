@@ -13,6 +13,7 @@
 #include "RunZanpay.h"
 #include "TempMachineRoot.h"
 #include "fx/Files.h"
+#include "zan/Protocol.h"
 
 namespace {
 
@@ -37,8 +38,8 @@ protected:
 
 TEST_F(ZanpayScript, InstallPutsTheLibrariesAndTheRuntimeIntoTheSystemDirectory)
 {
-    EXPECT_TRUE(fx::FileExists((root.system32() + "/ZANmain.dll").c_str()));
-    EXPECT_TRUE(fx::FileExists((root.system32() + "/libzanfx.so").c_str()));
+    EXPECT_TRUE(fx::FileExists((root.system32() + "/" + zan::kMainLibrary).c_str()));
+    EXPECT_TRUE(fx::FileExists((root.system32() + "/" + zan::kRuntimeLibrary).c_str()));
 }
 
 TEST_F(ZanpayScript, OneReplyPerCallAndBoxesBeforeIt)
@@ -142,7 +143,7 @@ TEST_F(ZanpayScript, UnreadableInputIsRefusedLikeAMissingOne)
 {
     const std::string folder = root.path() + "/folder", missing = root.path() + "/absent.txt";
     ASSERT_TRUE(fx::CreateDirectory(folder.c_str()));
-    const std::string table = root.system32() + "/ZANver41.tbl";
+    const std::string table = root.system32() + "/" + zan::kVersionTable;
     ASSERT_TRUE(fx::DeleteFile(table.c_str()) || !fx::FileExists(table.c_str()));
     const std::string base = "--root=" + root.path();
     struct Case {
@@ -218,10 +219,10 @@ TEST(ZanpayLibrary, MissingLibraryIsExitStatusOneAndLibOverrides)
     Outcome missing = zanpay(root, {"script", "--root", root.path()}, "5\n");
     EXPECT_EQ(missing.status, 1);
     EXPECT_EQ(missing.out, "");
-    EXPECT_NE(missing.err.find(root.system32() + "/ZANmain.dll"), std::string::npos) << missing.err;
+    EXPECT_NE(missing.err.find(root.system32() + "/" + zan::kMainLibrary), std::string::npos) << missing.err;
 
     Outcome overridden = zanpay(root, {"script", "--root", root.path(), "--lib",
-                                   zantest::TempMachineRoot::buildOutputDir() + "/ZANmain.dll"}, "5\n");
+                                   zantest::TempMachineRoot::buildOutputDir() + "/" + zan::kMainLibrary}, "5\n");
     EXPECT_EQ(overridden.status, 0) << overridden.err;
     EXPECT_EQ(overridden.out, "reply: SUCCESS\n");
 

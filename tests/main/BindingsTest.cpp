@@ -6,6 +6,7 @@
 #include "DoubleFiles.h"
 #include "TempMachineRoot.h"
 #include "main/command/Bindings.h"
+#include "zan/Protocol.h"
 
 using namespace zantest;
 
@@ -56,12 +57,12 @@ TEST(Bindings, MissingNetworkLibraryFailsSilently)
 TEST(Bindings, VersionEntryNeedsAWritableSystemDirectory)
 {
     TempMachineRoot root;
-    EXPECT_EQ(zanmain::WriteVersionEntry("ZANmain.dll", "4115"), 1);
+    EXPECT_EQ(zanmain::WriteVersionEntry(zan::kMainLibrary, "4115"), 1);
     std::string longRoot = root.path() + "/" + std::string(240, 'd');
     setenv("ZANVEL_ROOT", longRoot.c_str(), 1);
-    EXPECT_EQ(zanmain::WriteVersionEntry("ZANmain.dll", "4115"), 0);  // past the path limit
+    EXPECT_EQ(zanmain::WriteVersionEntry(zan::kMainLibrary, "4115"), 0);  // past the path limit
     setenv("ZANVEL_ROOT", (root.path() + "/absent").c_str(), 1);
-    EXPECT_EQ(zanmain::WriteVersionEntry("ZANmain.dll", "4115"), 0);
+    EXPECT_EQ(zanmain::WriteVersionEntry(zan::kMainLibrary, "4115"), 0);
 }
 
 }  // namespace

@@ -26,22 +26,22 @@ struct CommandCase {
 TEST_F(MainLibraryTest, ClosedStateRefusesIntakeAndPaymentOnly)
 {
     const CommandCase cases[] = {
-        {2, "mid", "ERROR", true},
-        {4, "", "ERROR", true},
-        {3, "paymethod", "ERROR", false},
-        {3, "encrypted_1", "ERROR", false},
-        {1, "", "SUCCESS", false},
-        {5, "", "SUCCESS", false},
-        {6, "", "SUCCESS", false},
-        {7, "", "SUCCESS", false},
-        {8, "", "ERROR", false},
-        {9, "", "ERROR", false},
+        {command::SetParameter, "mid", "ERROR", true},
+        {command::RunPayment, "", "ERROR", true},
+        {command::GetResult, "paymethod", "ERROR", false},
+        {command::GetResult, "encrypted_1", "ERROR", false},
+        {command::EndSession, "", "SUCCESS", false},
+        {command::Reserved5, "", "SUCCESS", false},
+        {command::Reserved6, "", "SUCCESS", false},
+        {command::Reserved7, "", "SUCCESS", false},
+        {command::SaveBuyerInfo, "", "ERROR", false},
+        {command::LoadBuyerInfo, "", "ERROR", false},
         {10, "", "ERROR", false},
         {-1, "", "ERROR", false},
-        {65536 + 2, "mid", "ERROR", true},   // low 16 bits: command 2
-        {0x20005, "", "SUCCESS", false},     // low 16 bits: command 5
-        {0x1FFFF, "", "ERROR", false},       // low 16 bits read signed: -1
-        {32768, "", "ERROR", false},         // -32768
+        {65536 + command::SetParameter, "mid", "ERROR", true},  // only the low 16 bits count
+        {0x20000 + command::Reserved5, "", "SUCCESS", false},
+        {0x1FFFF, "", "ERROR", false},  // low 16 bits read signed: -1
+        {32768, "", "ERROR", false},    // -32768
     };
     for (const auto& c : cases) {
         boxes.forgetBoxes();
@@ -55,28 +55,28 @@ TEST_F(MainLibraryTest, ClosedStateRefusesIntakeAndPaymentOnly)
 
 TEST_F(MainLibraryTest, HighBitsOfTheCommandAreIgnored)
 {
-    EXPECT_EQ(call(65536, "http://127.0.0.1/plugin/"), "SUCCESS");  // command 0
-    EXPECT_EQ(call(2, "mid", "shop"), "SUCCESS");
+    EXPECT_EQ(call(65536 + command::StartSession, "http://127.0.0.1/plugin/"), "SUCCESS");
+    EXPECT_EQ(call(command::SetParameter, "mid", "shop"), "SUCCESS");
     EXPECT_TRUE(boxes.boxTexts().empty());
 }
 
 TEST_F(MainLibraryTest, StartWithoutUrlFailsButOpensThePayment)
 {
-    EXPECT_EQ(call(0, ""), "ERROR");
-    EXPECT_EQ(call(2, "buyername", "kim"), "SUCCESS");
-    EXPECT_EQ(call(3, "buyername"), "kim");
+    EXPECT_EQ(call(command::StartSession, ""), "ERROR");
+    EXPECT_EQ(call(command::SetParameter, "buyername", "kim"), "SUCCESS");
+    EXPECT_EQ(call(command::GetResult, "buyername"), "kim");
     EXPECT_TRUE(boxes.boxTexts().empty());
-    EXPECT_EQ(call(1), "SUCCESS");
-    EXPECT_EQ(call(2, "buyername", "kim"), "ERROR");
-    EXPECT_EQ(call(3, "buyername"), "ERROR");  // no records left to read
+    EXPECT_EQ(call(command::EndSession), "SUCCESS");
+    EXPECT_EQ(call(command::SetParameter, "buyername", "kim"), "ERROR");
+    EXPECT_EQ(call(command::GetResult, "buyername"), "ERROR");  // no records left to read
 }
 
 TEST_F(MainLibraryTest, SecondStartReplacesEveryRecord)
 {
     open({{"buyername", "kim"}, {"reserved1", "r1"}});
     open();
-    EXPECT_EQ(call(3, "buyername"), "");
-    EXPECT_EQ(call(3, "reserved1"), "");
+    EXPECT_EQ(call(command::GetResult, "buyername"), "");
+    EXPECT_EQ(call(command::GetResult, "reserved1"), "");
 }
 
 TEST_F(MainLibraryTest, ValuesAreStoredUnchangedWhateverTheirBytes)
@@ -85,11 +85,11 @@ TEST_F(MainLibraryTest, ValuesAreStoredUnchangedWhateverTheirBytes)
     const std::string values[] = {"", " padded ", "a|b=c&d", "\x01\x7f\xff\xfe", "\xb0\xa1\xb3\xaa",
                                   std::string(1 << 20, 'v')};
     for (const auto& value : values) {
-        ASSERT_EQ(call(2, "recvaddr", value), "SUCCESS");
-        EXPECT_EQ(call(3, "recvaddr"), value);
+        ASSERT_EQ(call(command::SetParameter, "recvaddr", value), "SUCCESS");
+        EXPECT_EQ(call(command::GetResult, "recvaddr"), value);
     }
-    ASSERT_EQ(call(2, "recvaddr", std::string("cut\0here", 8)), "SUCCESS");
-    EXPECT_EQ(call(3, "recvaddr"), "cut");  // a text ends at its first NUL
+    ASSERT_EQ(call(command::SetParameter, "recvaddr", std::string("cut\0here", 8)), "SUCCESS");
+    EXPECT_EQ(call(command::GetResult, "recvaddr"), "cut");  // a text ends at its first NUL
 }
 
 // Where each request key lands, as seen by the cipher library's LoadDLL2.
@@ -119,8 +119,8 @@ TEST_F(MainLibraryTest, RequestKeysLandInTheirFields)
     };
     open();
     for (const Row& row : rows)
-        ASSERT_EQ(call(2, row.key, std::string("v-") + row.key), "SUCCESS");
-    ASSERT_EQ(call(8), "SUCCESS");
+        ASSERT_EQ(call(command::SetParameter, row.key, std::string("v-") + row.key), "SUCCESS");
+    ASSERT_EQ(call(command::SaveBuyerInfo), "SUCCESS");
     for (const Row& row : rows)
         EXPECT_EQ(loggedField(root, row.field), std::string("v-") + row.key) << row.key;
     EXPECT_EQ(loggedField(root, "resultBankCode"), "");  // the request code is not the result
@@ -130,7 +130,7 @@ TEST_F(MainLibraryTest, KeysThatFillTwoFields)
 {
     installDouble("ZANcrypt32");
     open({{"price", "15000"}, {"buyername", "kim"}, {"buyeremail", "kim@example.com"}});
-    ASSERT_EQ(call(8), "SUCCESS");
+    ASSERT_EQ(call(command::SaveBuyerInfo), "SUCCESS");
     EXPECT_EQ(loggedField(root, "price"), "15000");
     EXPECT_EQ(loggedField(root, "requestedPrice"), "15000");
     EXPECT_EQ(loggedField(root, "buyerName"), "kim");
@@ -144,7 +144,7 @@ TEST_F(MainLibraryTest, KeysMatchExactlyAndCaseSensitively)
     installDouble("ZANcrypt32");
     open({{"PayMethod", "Card"}, {"paymethod ", "Card"}, {"mid", "shop"}, {"checkmidurl", "http://m/"},
           {"unknown", "x"}, {"buyername", "first"}, {"buyername", "last"}});
-    ASSERT_EQ(call(8), "SUCCESS");
+    ASSERT_EQ(call(command::SaveBuyerInfo), "SUCCESS");
     EXPECT_EQ(loggedField(root, "payMethod"), "");
     EXPECT_EQ(loggedField(root, "mid"), "shop");  // "checkmidurl" is no mid key
     EXPECT_EQ(loggedField(root, "buyerName"), "last");
@@ -156,7 +156,7 @@ TEST_F(MainLibraryTest, NoInterestIsOneOnlyForExactlyYes)
     const std::pair<const char*, const char*> cases[] = {{"yes", "1"}, {"YES", "0"}, {"yes ", "0"}, {"no", "0"}, {"", "0"}};
     for (const auto& [value, stored] : cases) {
         open({{"nointerest", value}});
-        ASSERT_EQ(call(8), "SUCCESS");
+        ASSERT_EQ(call(command::SaveBuyerInfo), "SUCCESS");
         EXPECT_EQ(loggedField(root, "noInterest"), stored) << "'" << value << "'";
     }
 }
@@ -165,7 +165,7 @@ TEST_F(MainLibraryTest, PluginUrlParameterReplacesTheStartUrl)
 {
     installDouble("ZANcrypt32");
     open({{"plugin_url", "http://other/plugin/"}});
-    ASSERT_EQ(call(8), "SUCCESS");
+    ASSERT_EQ(call(command::SaveBuyerInfo), "SUCCESS");
     EXPECT_EQ(loggedField(root, "pluginUrl"), "http://other/plugin/");
 }
 
@@ -173,12 +173,12 @@ TEST_F(MainLibraryTest, ClientIdentityIsRecordedOnlyWithAUrl)
 {
     installDouble("ZANcrypt32");
     open();
-    ASSERT_EQ(call(8), "SUCCESS");
+    ASSERT_EQ(call(command::SaveBuyerInfo), "SUCCESS");
     EXPECT_TRUE(std::regex_match(loggedField(root, "clientIdentity"),
                                  std::regex("ip=[0-9]+\\.[0-9]+\\.[0-9]+\\.[0-9]+&mac=[0-9A-F]{2}(-[0-9A-F]{2}){5}")))
         << loggedField(root, "clientIdentity");
-    ASSERT_EQ(call(0, ""), "ERROR");
-    ASSERT_EQ(call(8), "SUCCESS");
+    ASSERT_EQ(call(command::StartSession, ""), "ERROR");
+    ASSERT_EQ(call(command::SaveBuyerInfo), "SUCCESS");
     EXPECT_EQ(loggedField(root, "clientIdentity"), "");
 }
 
@@ -201,9 +201,9 @@ TEST_F(MainLibraryTest, ResultKeysReadTheirFields)
     for (const Row& row : rows)
         tellDouble(root, "Write", row.field, std::string("w-") + row.field);
     open({{"realbankcode", "request-code"}});
-    ASSERT_EQ(call(9), "SUCCESS");
+    ASSERT_EQ(call(command::LoadBuyerInfo), "SUCCESS");
     for (const Row& row : rows)
-        EXPECT_EQ(call(3, row.key), std::string("w-") + row.field) << row.key;
+        EXPECT_EQ(call(command::GetResult, row.key), std::string("w-") + row.field) << row.key;
 }
 
 TEST_F(MainLibraryTest, FreshPaymentHasEmptyResultsAndRequestKeysAreNotReadable)
@@ -211,9 +211,9 @@ TEST_F(MainLibraryTest, FreshPaymentHasEmptyResultsAndRequestKeysAreNotReadable)
     open();
     for (const char* key : {"sessionkey", "paymethod", "encrypted", "uid", "sid", "realbankcode", "quotainterest",
                             "cardcode", "cardquota", "buyername", "recvaddr", "reserved3"})
-        EXPECT_EQ(call(3, key), "") << key;
+        EXPECT_EQ(call(command::GetResult, key), "") << key;
     for (const char* key : {"goodname", "price", "mid", "currency", "Paymethod", "", "sessionkey_1", "encrypted_1"})
-        EXPECT_EQ(call(3, key), "ERROR") << key;
+        EXPECT_EQ(call(command::GetResult, key), "ERROR") << key;
 }
 
 TEST_F(MainLibraryTest, CardCodeFollowsThePayMethod)
@@ -227,8 +227,8 @@ TEST_F(MainLibraryTest, CardCodeFollowsThePayMethod)
     for (const auto& [method, code] : cases) {
         tellDouble(root, "Write", "payMethod", method);
         open();
-        ASSERT_EQ(call(9), "SUCCESS");
-        EXPECT_EQ(call(3, "cardcode"), code) << method;
+        ASSERT_EQ(call(command::LoadBuyerInfo), "SUCCESS");
+        EXPECT_EQ(call(command::GetResult, "cardcode"), code) << method;
     }
 }
 
@@ -236,18 +236,18 @@ TEST_F(MainLibraryTest, LoopPayItemsAreNumberedPerCountAndFoundFirstFirst)
 {
     open({{"looppaycount", "2"}, {"looppaycount", "2"}});
     // Four items numbered 1, 2, 1, 2: keys reach the first of each number.
-    EXPECT_EQ(call(3, "sessionkey_1"), "");
-    EXPECT_EQ(call(3, "encrypted_2"), "");
-    EXPECT_EQ(call(3, "sessionkey_3"), "ERROR");
-    EXPECT_EQ(call(3, "encrypted_0"), "ERROR");
-    EXPECT_EQ(call(3, "encrypted_x"), "ERROR");
-    EXPECT_EQ(call(2, "mid_3", "nowhere"), "SUCCESS");
+    EXPECT_EQ(call(command::GetResult, "sessionkey_1"), "");
+    EXPECT_EQ(call(command::GetResult, "encrypted_2"), "");
+    EXPECT_EQ(call(command::GetResult, "sessionkey_3"), "ERROR");
+    EXPECT_EQ(call(command::GetResult, "encrypted_0"), "ERROR");
+    EXPECT_EQ(call(command::GetResult, "encrypted_x"), "ERROR");
+    EXPECT_EQ(call(command::SetParameter, "mid_3", "nowhere"), "SUCCESS");
 }
 
 TEST_F(MainLibraryTest, IndexedKeysBeforeTheCountStoreNothing)
 {
     open({{"mid_1", "shop"}, {"price_1", "100"}});
-    EXPECT_EQ(call(3, "encrypted_1"), "ERROR");
+    EXPECT_EQ(call(command::GetResult, "encrypted_1"), "ERROR");
 }
 
 TEST_F(MainLibraryTest, LoopPayCountValues)
@@ -266,9 +266,9 @@ TEST_F(MainLibraryTest, LoopPayCountValues)
         Load();
         open({{"looppaycount", c.count}});
         if (c.reachable > 0) {
-            EXPECT_EQ(call(3, "encrypted_" + std::to_string(c.reachable)), "");
+            EXPECT_EQ(call(command::GetResult, "encrypted_" + std::to_string(c.reachable)), "");
         }
-        EXPECT_EQ(call(3, "encrypted_" + std::to_string(c.reachable + 1)), "ERROR");
+        EXPECT_EQ(call(command::GetResult, "encrypted_" + std::to_string(c.reachable + 1)), "ERROR");
     }
 }
 
@@ -276,30 +276,30 @@ TEST_F(MainLibraryTest, LoopPayListIsCappedAcrossCounts)
 {
     open({{"looppaycount", "600"}, {"looppaycount", "600"}});
     // 600 items, then 400 more numbered 1 to 400 before the cap stops it.
-    EXPECT_EQ(call(3, "encrypted_600"), "");
-    EXPECT_EQ(call(3, "encrypted_601"), "ERROR");
+    EXPECT_EQ(call(command::GetResult, "encrypted_600"), "");
+    EXPECT_EQ(call(command::GetResult, "encrypted_601"), "ERROR");
 }
 
 TEST_F(MainLibraryTest, EndSessionEmptiesTheItemsOnlyForAnAnnouncedMultiplePayment)
 {
     open({{"looppaycount", "2"}});
-    ASSERT_EQ(call(1), "SUCCESS");
-    EXPECT_EQ(call(3, "encrypted_2"), "");  // no "looppay": the items stay
+    ASSERT_EQ(call(command::EndSession), "SUCCESS");
+    EXPECT_EQ(call(command::GetResult, "encrypted_2"), "");  // no "looppay": the items stay
 
     open({{"looppay", "no"}});  // any value, even one meaning no, sets the flag
-    ASSERT_EQ(call(1), "SUCCESS");
-    EXPECT_EQ(call(3, "encrypted_1"), "ERROR");
+    ASSERT_EQ(call(command::EndSession), "SUCCESS");
+    EXPECT_EQ(call(command::GetResult, "encrypted_1"), "ERROR");
 
     open({{"looppaycount", "1"}});  // the flag outlives the payment
-    ASSERT_EQ(call(1), "SUCCESS");
-    EXPECT_EQ(call(3, "encrypted_1"), "ERROR");
+    ASSERT_EQ(call(command::EndSession), "SUCCESS");
+    EXPECT_EQ(call(command::GetResult, "encrypted_1"), "ERROR");
 }
 
 TEST_F(MainLibraryTest, MixedIndexedKeyFallsBackToThePriceMarker)
 {
     installDouble("ZANcrypt32");
     open({{"looppaycount", "2"}, {"mid_x_price_2", "2000"}, {"price", "unchanged"}});
-    ASSERT_EQ(call(8), "SUCCESS");
+    ASSERT_EQ(call(command::SaveBuyerInfo), "SUCCESS");
     EXPECT_EQ(loggedField(root, "price"), "unchanged");
     EXPECT_EQ(loggedField(root, "mid"), "");
 }
@@ -307,9 +307,9 @@ TEST_F(MainLibraryTest, MixedIndexedKeyFallsBackToThePriceMarker)
 TEST_F(MainLibraryTest, PaymentWithoutItsWindowEndsInError)
 {
     open({{"mid", "shop"}});
-    EXPECT_EQ(call(4), "ERROR");
+    EXPECT_EQ(call(command::RunPayment), "ERROR");
     EXPECT_TRUE(boxes.boxTexts().empty());
-    EXPECT_EQ(call(3, "paymethod"), "");
+    EXPECT_EQ(call(command::GetResult, "paymethod"), "");
 }
 
 // Commands 8 and 9 and the download of a missing cipher library.
@@ -318,9 +318,10 @@ TEST_F(MainLibraryTest, WalletCommandsCallLoadDll2WithTheirOperation)
     installDouble("ZANcrypt32");
     installDouble("ZANnet");
     open({{"plugin_url", ""}});
-    EXPECT_EQ(call(8), "SUCCESS");
-    EXPECT_EQ(call(9), "SUCCESS");
-    EXPECT_EQ(loggedCalls(root, "LoadDLL2"), (std::vector<std::string>{"2", "3"}));
+    EXPECT_EQ(call(command::SaveBuyerInfo), "SUCCESS");
+    EXPECT_EQ(call(command::LoadBuyerInfo), "SUCCESS");
+    EXPECT_EQ(loggedCalls(root, "LoadDLL2"), (std::vector<std::string>{std::to_string(walletop::SaveToWallet),
+                                                                 std::to_string(walletop::LoadFromWallet)}));
     EXPECT_TRUE(loggedCalls(root, "GetFile").empty());  // present: never fetched
 }
 
@@ -330,9 +331,9 @@ TEST_F(MainLibraryTest, LoadBuyerInfoFillsTheBuyerRecordInPlace)
     tellDouble(root, "Write", "buyer.buyerName", "\xb1\xe8\xc3\xb6\xbc\xf6");
     tellDouble(root, "Write", "buyer.recvAddr", "Seoul");
     open({{"buyername", "before"}});
-    ASSERT_EQ(call(9), "SUCCESS");
-    EXPECT_EQ(call(3, "buyername"), "\xb1\xe8\xc3\xb6\xbc\xf6");
-    EXPECT_EQ(call(3, "recvaddr"), "Seoul");
+    ASSERT_EQ(call(command::LoadBuyerInfo), "SUCCESS");
+    EXPECT_EQ(call(command::GetResult, "buyername"), "\xb1\xe8\xc3\xb6\xbc\xf6");
+    EXPECT_EQ(call(command::GetResult, "recvaddr"), "Seoul");
 }
 
 TEST_F(MainLibraryTest, MissingCipherLibraryIsDownloadedThenLoaded)
@@ -340,11 +341,11 @@ TEST_F(MainLibraryTest, MissingCipherLibraryIsDownloadedThenLoaded)
     installDouble("ZANnet");
     tellDouble(root, "GetFile", "source", TempMachineRoot::buildOutputDir() + "/testlibs/ZANcrypt32/ZANcrypt32.dll");
     open({{"plugin_url", "http://127.0.0.1:8080/plugin/"}});
-    EXPECT_EQ(call(8), "SUCCESS");
+    EXPECT_EQ(call(command::SaveBuyerInfo), "SUCCESS");
     EXPECT_EQ(loggedCalls(root, "GetFile"),
               (std::vector<std::string>{"http://127.0.0.1:8080/plugin/files/ZANcrypt32.dll\t" + root.system32() +
                                         "/ZANcrypt32.dll\tnone\tnone"}));
-    EXPECT_EQ(loggedCalls(root, "LoadDLL2"), (std::vector<std::string>{"2"}));
+    EXPECT_EQ(loggedCalls(root, "LoadDLL2"), (std::vector<std::string>{std::to_string(walletop::SaveToWallet)}));
 }
 
 TEST_F(MainLibraryTest, WalletCommandFailures)
@@ -368,16 +369,16 @@ TEST_F(MainLibraryTest, WalletCommandFailures)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TempMachineRoot caseRoot;
-        caseRoot.install("ZANmain.dll");
+        caseRoot.install(zan::kMainLibrary);
         if (c.net)
             caseRoot.install("testlibs/ZANnet/ZANnet.dll");
         if (c.cryptBytes) {
-            ASSERT_TRUE(fx::WriteFileAtomically((caseRoot.system32() + "/ZANcrypt32.dll").c_str(), c.cryptBytes));
+            ASSERT_TRUE(fx::WriteFileAtomically((caseRoot.system32() + "/" + zan::kCryptLibrary).c_str(), c.cryptBytes));
         }
         tellDouble(caseRoot, "GetFile", "result", c.getFileResult);
         boxes.forgetBoxes();
-        ASSERT_EQ(call(0, c.pluginUrl), "SUCCESS");
-        EXPECT_EQ(call(8), "ERROR");
+        ASSERT_EQ(call(command::StartSession, c.pluginUrl), "SUCCESS");
+        EXPECT_EQ(call(command::SaveBuyerInfo), "ERROR");
         EXPECT_EQ(boxes.boxTexts(), c.boxes);
         EXPECT_EQ(loggedCalls(caseRoot, "GetFile").size(), c.getFileCalls);
         EXPECT_TRUE(loggedCalls(caseRoot, "LoadDLL2").empty());
@@ -386,8 +387,8 @@ TEST_F(MainLibraryTest, WalletCommandFailures)
 
 TEST_F(MainLibraryTest, LoadingRecordsTheVersionAndKeepsTheRestOfTheTable)
 {
-    std::string table = root.system32() + "/ZANver41.tbl";
-    EXPECT_EQ(fx::ReadProfileString("VERSION", "ZANmain.dll", "", table.c_str()), "4115");
+    std::string table = root.system32() + "/" + zan::kVersionTable;
+    EXPECT_EQ(fx::ReadProfileString("VERSION", zan::kMainLibrary, "", table.c_str()), "4115");
 
     library.Release();
     ASSERT_TRUE(fx::WriteFileAtomically(table.c_str(), "; versions\n[VERSION]\nZANnet.dll=4100\nZANmain.dll=1\n[OTHER]\nk=v\n"));

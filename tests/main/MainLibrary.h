@@ -14,17 +14,20 @@
 
 namespace zantest {
 
+namespace command = zan::command;
+namespace walletop = zan::walletop;
+
 class MainLibraryTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        root.install("ZANmain.dll");
+        root.install(zan::kMainLibrary);
         Load();
     }
     void TearDown() override { library.Release(); }
     void Load()
     {
-        library = fx::Library::Load((root.system32() + "/ZANmain.dll").c_str());
+        library = fx::Library::Load((root.system32() + "/" + zan::kMainLibrary).c_str());
         ASSERT_TRUE(library) << library.ErrorText().c_str();
         entry = library.Function<zan::MInterfaceFn>("MInterface");
         ASSERT_NE(entry, nullptr);
@@ -36,9 +39,9 @@ protected:
     // Opens a payment and stores the given request parameters.
     void open(std::initializer_list<std::pair<const char*, std::string>> request = {})
     {
-        ASSERT_EQ(call(0, "http://127.0.0.1/plugin/"), "SUCCESS");
+        ASSERT_EQ(call(command::StartSession, "http://127.0.0.1/plugin/"), "SUCCESS");
         for (const auto& [key, value] : request)
-            ASSERT_EQ(call(2, key, value), "SUCCESS") << key;
+            ASSERT_EQ(call(command::SetParameter, key, value), "SUCCESS") << key;
     }
     void installDouble(const char* name) { root.install(std::string("testlibs/") + name + "/" + name + ".dll"); }
 

@@ -314,16 +314,16 @@ TEST_F(GetFileTest, ToolkitIsFetchedBesideTheModulesThatNeedIt)
     server.Serve("/plugin/files/ZANcrypto10.dll.gz", Reply::Ok(zantest::Gzip(toolkit)));
     for (const char* name : {"ZANbank41.dll", "ZANbank.dll", "ZANcrypt32.dll", "KVPvcd.dll", "KVPvcd41.dll", "ZANcd.dll"}) {
         const bool needs = std::string(name) != "KVPvcd41.dll" && std::string(name) != "ZANcd.dll";
-        std::filesystem::remove(sys("ZANcrypto10.dll"));
+        std::filesystem::remove(sys(zan::kToolkitLibrary));
         server.ClearRequests();
         server.Serve(std::string("/plugin/files/") + name + ".gz", Reply::Ok(zantest::Gzip(name)));
         EXPECT_EQ(net.GetFile(server.Url(std::string("/plugin/files/") + name), sys(name)), 1) << name;
         EXPECT_EQ(ReadAll(sys(name)), name);
         EXPECT_EQ(server.Requests().size(), needs ? 2u : 1u) << name;
-        EXPECT_EQ(Exists(sys("ZANcrypto10.dll")), needs) << name;
+        EXPECT_EQ(Exists(sys(zan::kToolkitLibrary)), needs) << name;
         if (needs) {
             EXPECT_EQ(server.Requests()[1].path, "/plugin/files/ZANcrypto10.dll.gz");
-            EXPECT_EQ(ReadAll(sys("ZANcrypto10.dll")), toolkit);
+            EXPECT_EQ(ReadAll(sys(zan::kToolkitLibrary)), toolkit);
             EXPECT_FALSE(Exists(sys("ZANcrypto10.dll.gz")));
         }
     }
@@ -331,10 +331,10 @@ TEST_F(GetFileTest, ToolkitIsFetchedBesideTheModulesThatNeedIt)
 
     // Present already: not fetched again.
     server.ClearRequests();
-    WriteAll(sys("ZANcrypto10.dll"), "installed toolkit");
+    WriteAll(sys(zan::kToolkitLibrary), "installed toolkit");
     EXPECT_EQ(net.GetFile(server.Url("/plugin/files/ZANbank41.dll"), sys("ZANbank41.dll")), 1);
     EXPECT_EQ(server.Requests().size(), 1u);
-    EXPECT_EQ(ReadAll(sys("ZANcrypto10.dll")), "installed toolkit");
+    EXPECT_EQ(ReadAll(sys(zan::kToolkitLibrary)), "installed toolkit");
 }
 
 TEST_F(GetFileTest, ToolkitThatCannotBeFetchedFailsTheCall)
@@ -343,7 +343,7 @@ TEST_F(GetFileTest, ToolkitThatCannotBeFetchedFailsTheCall)
     EXPECT_EQ(net.GetFile(server.Url("/files/ZANbank41.dll"), sys("ZANbank41.dll")), 0);
     EXPECT_EQ(ReadAll(sys("ZANbank41.dll")), "bank module");  // installed all the same
     EXPECT_EQ(boxTexts(), std::vector<std::string>{downloadFailure(20006)});
-    EXPECT_FALSE(Exists(sys("ZANcrypto10.dll")));
+    EXPECT_FALSE(Exists(sys(zan::kToolkitLibrary)));
     EXPECT_FALSE(Exists(sys("ZANcrypto10.dll.gz")));
 }
 

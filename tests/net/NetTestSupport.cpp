@@ -12,8 +12,8 @@ namespace nettest {
 
 NetLibrary::NetLibrary()
 {
-    m_root.install("ZANnet.dll");
-    m_library = fx::Library::Load((m_root.system32() + "/ZANnet.dll").c_str());
+    m_root.install(zan::kNetLibrary);
+    m_library = fx::Library::Load((m_root.system32() + "/" + zan::kNetLibrary).c_str());
     if (!m_library)
         throw std::runtime_error("cannot load ZANnet.dll: " + m_library.ErrorText().str());
     m_connectCgi = m_library.Function<zan::ConnectCgiFn>("ConnectCgi");

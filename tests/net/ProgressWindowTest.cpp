@@ -35,14 +35,14 @@ public:
     ParentFrame() : Dialog(1) {}
     intptr_t WindowProc(unsigned message, uintptr_t wParam, intptr_t lParam) override
     {
-        if (message == 2024) {
+        if (message == zan::message::Notify) {
             ++notices;
             noticeCode = wParam;
             auto* progress = reinterpret_cast<Window*>(lParam);
             progressRect = progress->GetWindowRect();
             progressCaption = progress->GetDlgItemText(1011).str();
             if (abort)
-                fx::PostMessage(progress, 2025);
+                fx::PostMessage(progress, zan::message::Cancel);
             if (abortWhen) {
                 watched = progress;
                 SetTimer(kWatchTimer, 20);
@@ -53,7 +53,7 @@ public:
             ++ticks;
             if (abortWhen()) {
                 KillTimer(kWatchTimer);
-                fx::PostMessage(watched, 2025);
+                fx::PostMessage(watched, zan::message::Cancel);
             }
             return 0;
         }
@@ -97,7 +97,7 @@ TEST_F(ProgressWindowTest, ParentIsToldWindowIsPlacedAndGoneAfterTheCall)
     EXPECT_EQ(net.GetFile(server.Url("/files/ZANcd.dll"), sys("ZANcd.dll"), &frame, &placement), 1);
     EXPECT_EQ(ReadAll(sys("ZANcd.dll")), module);
     EXPECT_EQ(frame.notices, 1);
-    EXPECT_EQ(frame.noticeCode, 105u);
+    EXPECT_EQ(frame.noticeCode, zan::notify::DownloadWindow);
     EXPECT_EQ(frame.progressRect.left, placement.left);
     EXPECT_EQ(frame.progressRect.top, placement.bottom);
     EXPECT_EQ(frame.progressCaption, "다운로드 중 ...");
@@ -242,7 +242,7 @@ TEST_F(ProgressDialogTest, CloseAndAbortBothEndTheWindowOnlyAbortStopsTheDownloa
 
     zannet::ProgressDialog aborted;
     ASSERT_TRUE(aborted.Create());
-    fx::SendMessage(&aborted, zannet::kAbortMessage);
+    fx::SendMessage(&aborted, zan::message::Cancel);
     EXPECT_FALSE(aborted.IsWindow());
     EXPECT_FALSE(aborted.Running());
 }
@@ -250,8 +250,8 @@ TEST_F(ProgressDialogTest, CloseAndAbortBothEndTheWindowOnlyAbortStopsTheDownloa
 TEST(ProgressGallery, RendersTheProgressWindow)
 {
     zantest::TempMachineRoot root;
-    root.install("ZANnet.dll");
-    fx::Library library = fx::Library::Load((root.system32() + "/ZANnet.dll").c_str());
+    root.install(zan::kNetLibrary);
+    fx::Library library = fx::Library::Load((root.system32() + "/" + zan::kNetLibrary).c_str());
     auto render = library.Function<int (*)(const char*)>("ZanRenderGallery");
     ASSERT_NE(render, nullptr);
     EXPECT_EQ(render(root.path().c_str()), 1);

@@ -204,19 +204,19 @@ TEST_F(DecompressTest, OutputThatCannotBeMadeKeepsTheInput)
 TEST(VersionTable, SectionsAreWrittenAndReadBack)
 {
     zantest::TempMachineRoot root;
-    const std::string path = root.system32() + "/ZANver41.tbl";
+    const std::string path = root.system32() + "/" + zan::kVersionTable;
     EXPECT_EQ(zannet::VersionTablePath().str(), path);
-    EXPECT_TRUE(zannet::WriteVersionEntry("ZANmain.dll", "4115"));
+    EXPECT_TRUE(zannet::WriteVersionEntry(zan::kMainLibrary, "4115"));
     EXPECT_TRUE(zannet::WriteCertificateVersion("00", "3"));
     EXPECT_EQ(zannet::CertificateVersion("00").str(), "3");
     EXPECT_EQ(zannet::CertificateVersion("01").str(), "");
-    EXPECT_EQ(fx::ReadProfileString("VERSION", "ZANmain.dll", "", path.c_str()).str(), "4115");
+    EXPECT_EQ(fx::ReadProfileString("VERSION", zan::kMainLibrary, "", path.c_str()).str(), "4115");
 
     // A table someone made read-only is still updated.
     ::chmod(path.c_str(), 0444);
-    EXPECT_TRUE(zannet::WriteVersionEntry("ZANcrypt32.dll", "4112"));
+    EXPECT_TRUE(zannet::WriteVersionEntry(zan::kCryptLibrary, "4112"));
     EXPECT_EQ(fx::ReadProfileString("version", "zancrypt32.dll", "", path.c_str()).str(), "4112");
-    EXPECT_EQ(fx::ReadProfileString("VERSION", "ZANmain.dll", "", path.c_str()).str(), "4115");
+    EXPECT_EQ(fx::ReadProfileString("VERSION", zan::kMainLibrary, "", path.c_str()).str(), "4115");
 }
 
 }  // namespace

@@ -41,7 +41,7 @@ protected:
         if (session->walletKeyText.IsEmpty())
             person.onDialog(IDD_PASSWORD_SET, SetPassword("kq7z", "kq7z"));
         person.onDialog(IDD_ALIAS_INPUT, P::type({{IDC_ALIAS, alias}}, IDC_OK)).answerBox();
-        ASSERT_EQ(Run(kSave), 1);
+        ASSERT_EQ(Run(walletop::SaveToWallet), 1);
         ASSERT_TRUE(person.problems().empty());
     }
     // The alias list as the choice dialog shows it, and what is selected.
@@ -58,7 +58,7 @@ protected:
                 selected = list.GetLBText(list.GetCurSel()).str();
             d.ClickDlgItem(click);
         });
-        lastResult = Run(kLoad);
+        lastResult = Run(walletop::LoadFromWallet);
         EXPECT_TRUE(person.problems().empty());
         return {items, selected};
     }
@@ -99,7 +99,7 @@ TEST_F(WalletDialogs, PasswordSetRefusesWithItsMessagesAndKeepsTheFields)
         SetPassword("a1b2c3d4e5f6g7h8i9j0", "a1b2c3d4e5f6g7h8i9j0")(d);
     });
     person.onDialog(IDD_ALIAS_INPUT, P::click(IDC_CANCEL));
-    EXPECT_EQ(Run(kSave), 0);
+    EXPECT_EQ(Run(walletop::SaveToWallet), 0);
     EXPECT_TRUE(person.problems().empty());
     std::vector<std::string> expected;
     for (const Case& c : refused)
@@ -139,7 +139,7 @@ TEST_F(WalletDialogs, AWalletUnderAWeakPasswordOpensAndChangesOnlyToASoundOne)
         .onDialog(IDD_ALIAS_INPUT, P::type({{IDC_ALIAS, "Home"}}, IDC_OK))
         .answerBox();
     buyer.buyerName = "kept";
-    ASSERT_EQ(Run(kSave), 1);
+    ASSERT_EQ(Run(walletop::SaveToWallet), 1);
     EXPECT_TRUE(person.problems().empty());
     EXPECT_EQ(person.boxTexts()[0], kKeyTextMessage);
     EXPECT_EQ(person.boxTexts()[1], kKeyTextMessage);
@@ -154,7 +154,7 @@ TEST_F(WalletDialogs, AWalletUnderAWeakPasswordOpensAndChangesOnlyToASoundOne)
         .answerBox()
         .onDialog(IDD_PASSWORD_ENTRY, P::type({{IDC_PASSWORD, "m4ple9"}}, IDC_OK))
         .onDialog(IDD_ALIAS_CHOICE, P::choose(IDC_ALIAS_LIST, "Home", IDC_OK));
-    EXPECT_EQ(Run(kLoad), 1);
+    EXPECT_EQ(Run(walletop::LoadFromWallet), 1);
     EXPECT_TRUE(again.problems().empty());
     EXPECT_EQ(again.boxTexts(), (std::vector<std::string>{kWrongPassword, kWrongPassword}));
     EXPECT_EQ(buyer.buyerName, CString("kept"));
@@ -176,7 +176,7 @@ TEST_F(WalletDialogs, AliasInputRefusesWhatTheFileCannotHold)
         person.onDialog(IDD_ALIAS_INPUT, P::type({{IDC_ALIAS, c.alias}}, IDC_OK)).answerBox();
         refusals += !c.accepted;
     }
-    EXPECT_EQ(Run(kSave), 1);
+    EXPECT_EQ(Run(walletop::SaveToWallet), 1);
     EXPECT_TRUE(person.problems().empty());
     auto boxes = person.boxTexts();
     ASSERT_EQ(boxes.size(), size_t(refusals + 1));
@@ -202,7 +202,7 @@ TEST_F(WalletDialogs, TakenAliasNoAsksAgainYesOverwritesInPlace)
             .onDialog(IDD_ALIAS_INPUT, P::type({{IDC_ALIAS, "TWO"}}, IDC_OK))  // the same details, by case
             .answerBox(fx::IDYES)
             .answerBox();
-        EXPECT_EQ(Run(kSave), 1);
+        EXPECT_EQ(Run(walletop::SaveToWallet), 1);
         EXPECT_TRUE(person.problems().empty());
         EXPECT_EQ(person.boxes()[0].style, fx::MB_YESNO | fx::MB_ICONQUESTION);
     }
@@ -215,7 +215,7 @@ TEST_F(WalletDialogs, TakenAliasNoAsksAgainYesOverwritesInPlace)
     buyer = BuyerInfo{};
     P person;
     person.onDialog(IDD_ALIAS_CHOICE, P::choose(IDC_ALIAS_LIST, "two", IDC_OK));
-    EXPECT_EQ(Run(kLoad), 1);
+    EXPECT_EQ(Run(walletop::LoadFromWallet), 1);
     EXPECT_EQ(buyer.buyerName, CString("new name"));
 }
 
@@ -259,7 +259,7 @@ TEST_F(WalletDialogs, ValueTooLongToReadBackIsRefusedBeforeAnythingIsWritten)
     buyer.recvAddr = std::string(176, 'x').c_str();  // its stored line would pass 259 bytes
     P person;
     person.onDialog(IDD_ALIAS_INPUT, P::type({{IDC_ALIAS, "Long"}}, IDC_OK)).answerBox();
-    EXPECT_EQ(Run(kSave), 0);
+    EXPECT_EQ(Run(walletop::SaveToWallet), 0);
     ASSERT_EQ(person.boxTexts().size(), 1u);
     EXPECT_NE(person.boxTexts()[0].find("수취인 주소"), std::string::npos);
     EXPECT_EQ(*fx::ReadFile(UserInfo().c_str()), before);
@@ -267,11 +267,11 @@ TEST_F(WalletDialogs, ValueTooLongToReadBackIsRefusedBeforeAnythingIsWritten)
     buyer.recvAddr = std::string(175, 'x').c_str();  // the longest that reads back
     P again;
     again.onDialog(IDD_ALIAS_INPUT, P::type({{IDC_ALIAS, "Long"}}, IDC_OK)).answerBox();
-    EXPECT_EQ(Run(kSave), 1);
+    EXPECT_EQ(Run(walletop::SaveToWallet), 1);
     buyer = BuyerInfo{};
     P load;
     load.onDialog(IDD_ALIAS_CHOICE, P::choose(IDC_ALIAS_LIST, "Long", IDC_OK));
-    EXPECT_EQ(Run(kLoad), 1);
+    EXPECT_EQ(Run(walletop::LoadFromWallet), 1);
     EXPECT_EQ(buyer.recvAddr, CString(std::string(175, 'x').c_str()));
 }
 
@@ -284,7 +284,7 @@ TEST_F(WalletDialogs, DialogsShowTheOwnerAndTheirTemplateTexts)
         caption = d.GetWindowText().str();
         d.ClickDlgItem(IDC_CANCEL);
     });
-    EXPECT_EQ(Run(kSave), 0);
+    EXPECT_EQ(Run(walletop::SaveToWallet), 0);
     EXPECT_EQ(owner, fx::WalletOwnerName().str());
     EXPECT_EQ(caption, "ZANvel전자지갑 - Wallet Password");
 }

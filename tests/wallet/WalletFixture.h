@@ -18,8 +18,8 @@ class WalletLibraryTest : public ::testing::Test {
 public:
     void SetUp() override
     {
-        root.install("ZANcrypto10.dll");
-        root.install("ZANcrypt32.dll");
+        root.install(zan::kToolkitLibrary);
+        root.install(zan::kCryptLibrary);
         NewPayment();
     }
     void NewPayment()

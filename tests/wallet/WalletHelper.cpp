@@ -44,7 +44,7 @@ int saveMany(const std::string& password, const std::string& prefix, int count)
         if (i == 1)
             person.onDialog(IDD_PASSWORD_ENTRY, P::type({{IDC_PASSWORD, password}}, IDC_OK));
         person.onDialog(IDD_ALIAS_INPUT, P::type({{IDC_ALIAS, alias}}, IDC_OK)).answerBox();
-        if (RunWallet(*session, buyer, kSave) != 1 || !person.problems().empty()) {
+        if (RunWallet(*session, buyer, walletop::SaveToWallet) != 1 || !person.problems().empty()) {
             report("failed " + alias);
             return 1;
         }
@@ -62,7 +62,7 @@ int renewMany(std::string from, std::string to, int count)
         person.onDialog(IDD_PASSWORD_ENTRY, P::type({{IDC_PASSWORD, from}}, IDC_CHANGE))
             .onDialog(IDD_PASSWORD_SET, P::type({{IDC_PASSWORD, to}, {IDC_CONFIRMATION, to}}, IDC_OK))
             .onDialog(IDD_ALIAS_CHOICE, P::choose(IDC_ALIAS_LIST, "seed", IDC_OK));
-        if (RunWallet(*session, buyer, kLoad) != 1 || !person.problems().empty()) {
+        if (RunWallet(*session, buyer, walletop::LoadFromWallet) != 1 || !person.problems().empty()) {
             report("failed renewal " + std::to_string(i));
             return 1;
         }

@@ -11,13 +11,12 @@
 
 namespace wallettest {
 
-constexpr int kSave = 2;
-constexpr int kLoad = 3;
+namespace walletop = zan::walletop;
 
 // -1 when the library or its entry cannot be found.
 inline int RunWallet(PaySession& session, BuyerInfo& buyer, int operation)
 {
-    fx::Library library = fx::Library::Load((fx::SystemDirectory() + "/ZANcrypt32.dll").c_str());
+    fx::Library library = fx::Library::Load((fx::SystemDirectory() + "/" + zan::kCryptLibrary).c_str());
     auto entry = library.Function<zan::LoadDLL2Fn>("LoadDLL2");
     return entry ? entry(&session, &buyer, operation) : -1;
 }

@@ -63,7 +63,7 @@ public:
         person.onDialog(IDD_PASSWORD_SET, P::type({{IDC_PASSWORD, "kq7z"}, {IDC_CONFIRMATION, "kq7z"}}, IDC_OK))
             .onDialog(IDD_ALIAS_INPUT, P::type({{IDC_ALIAS, "집"}}, IDC_OK))
             .answerBox();
-        ASSERT_EQ(Run(kSave), 1);
+        ASSERT_EQ(Run(walletop::SaveToWallet), 1);
         ASSERT_TRUE(person.problems().empty()) << person.problems()[0];
     }
 
@@ -97,7 +97,7 @@ TEST_F(Wallet, FirstSaveOnANewMachineThenSecondSaveAndLoadAskNoPassword)
     {
         P person;  // same payment: the wallet is open
         person.onDialog(IDD_ALIAS_INPUT, P::type({{IDC_ALIAS, "회사"}}, IDC_OK)).answerBox();
-        EXPECT_EQ(Run(kSave), 1);
+        EXPECT_EQ(Run(walletop::SaveToWallet), 1);
         ExpectClean(person);
     }
     EXPECT_EQ(List("count"), "2");
@@ -106,7 +106,7 @@ TEST_F(Wallet, FirstSaveOnANewMachineThenSecondSaveAndLoadAskNoPassword)
     buyer = BuyerInfo{};
     P person;
     person.onDialog(IDD_ALIAS_CHOICE, P::choose(IDC_ALIAS_LIST, "집", IDC_OK));
-    EXPECT_EQ(Run(kLoad), 1);
+    EXPECT_EQ(Run(walletop::LoadFromWallet), 1);
     ExpectClean(person);
     ExpectFilledBuyer(buyer, "집");
     EXPECT_EQ(List("current"), "집");
@@ -122,7 +122,7 @@ TEST_F(Wallet, SavedMessageNamesTheAlias)
         .onDialog(IDD_ALIAS_INPUT, P::type({{IDC_ALIAS, "집"}}, IDC_OK))
         .answerBox(fx::IDYES)
         .answerBox();
-    EXPECT_EQ(Run(kSave), 1);
+    EXPECT_EQ(Run(walletop::SaveToWallet), 1);
     ExpectClean(person);
     ASSERT_EQ(person.boxTexts().size(), 2u);
     EXPECT_EQ(person.boxTexts()[0], kAliasTaken);
@@ -141,7 +141,7 @@ TEST_F(Wallet, WrongPasswordThenTheRightOne)
         .answerBox()
         .onDialog(IDD_PASSWORD_ENTRY, P::type({{IDC_PASSWORD, "kq7z"}}, IDC_OK))
         .onDialog(IDD_ALIAS_CHOICE, P::choose(IDC_ALIAS_LIST, "집", IDC_OK));
-    EXPECT_EQ(Run(kLoad), 1);
+    EXPECT_EQ(Run(walletop::LoadFromWallet), 1);
     ExpectClean(person);
     EXPECT_EQ(person.boxTexts(), (std::vector<std::string>{kWrongPassword, kWrongPassword}));
     EXPECT_EQ(person.boxes()[0].style, fx::MB_OK | fx::MB_ICONSTOP);
@@ -165,7 +165,7 @@ TEST_F(Wallet, PasswordChangeKeepsStoredValuesReadable)
                           P::type({{IDC_PASSWORD, "m4ple9"}, {IDC_CONFIRMATION, "m4ple9"}}, IDC_OK)(d);
                       })
             .onDialog(IDD_ALIAS_CHOICE, P::choose(IDC_ALIAS_LIST, "집", IDC_OK));
-        EXPECT_EQ(Run(kLoad), 1);
+        EXPECT_EQ(Run(walletop::LoadFromWallet), 1);
         ExpectClean(person);
         EXPECT_EQ(first, "님의 새로 사용하실    ");
         EXPECT_EQ(second, "Wallet Password를 입력하시기 바랍니다.");
@@ -179,7 +179,7 @@ TEST_F(Wallet, PasswordChangeKeepsStoredValuesReadable)
         .answerBox()
         .onDialog(IDD_PASSWORD_ENTRY, P::type({{IDC_PASSWORD, "m4ple9"}}, IDC_OK))
         .onDialog(IDD_ALIAS_CHOICE, P::choose(IDC_ALIAS_LIST, "집", IDC_OK));
-    EXPECT_EQ(Run(kLoad), 1);
+    EXPECT_EQ(Run(walletop::LoadFromWallet), 1);
     ExpectClean(person);
     ExpectFilledBuyer(buyer, "집");
 }
@@ -192,7 +192,7 @@ TEST_F(Wallet, ChangeNeedsThePresentPasswordFirst)
     person.onDialog(IDD_PASSWORD_ENTRY, P::click(IDC_CHANGE))
         .answerBox()
         .onDialog(IDD_PASSWORD_ENTRY, P::click(IDC_CANCEL));
-    EXPECT_EQ(Run(kLoad), 0);
+    EXPECT_EQ(Run(walletop::LoadFromWallet), 0);
     ExpectClean(person);
     EXPECT_EQ(person.boxTexts(), (std::vector<std::string>{"기존에 사용하시던 Wallet Password를 입력하시기바랍니다."}));
     EXPECT_TRUE(session->walletKeyText.IsEmpty());
@@ -209,7 +209,7 @@ TEST_F(Wallet, DeletedPasswordCheckFileMakesANewWallet)
         person.onDialog(IDD_PASSWORD_SET, P::type({{IDC_PASSWORD, "n3wpw"}, {IDC_CONFIRMATION, "n3wpw"}}, IDC_OK))
             .onDialog(IDD_ALIAS_INPUT, P::type({{IDC_ALIAS, "새집"}}, IDC_OK))
             .answerBox();
-        EXPECT_EQ(Run(kSave), 1);
+        EXPECT_EQ(Run(walletop::SaveToWallet), 1);
         ExpectClean(person);
     }
     EXPECT_EQ(List("count"), "2");
@@ -219,13 +219,13 @@ TEST_F(Wallet, DeletedPasswordCheckFileMakesANewWallet)
     {
         P person;
         person.onDialog(IDD_ALIAS_CHOICE, P::choose(IDC_ALIAS_LIST, "집", IDC_OK));
-        EXPECT_EQ(Run(kLoad), 0);
+        EXPECT_EQ(Run(walletop::LoadFromWallet), 0);
         ExpectClean(person);
     }
     buyer = BuyerInfo{};
     P person;
     person.onDialog(IDD_ALIAS_CHOICE, P::choose(IDC_ALIAS_LIST, "새집", IDC_OK));
-    EXPECT_EQ(Run(kLoad), 1);
+    EXPECT_EQ(Run(walletop::LoadFromWallet), 1);
     ExpectClean(person);
     ExpectFilledBuyer(buyer, "새집");
 }
@@ -242,37 +242,37 @@ TEST_F(Wallet, FailureTable)
         std::vector<std::string> boxes;
     };
     const Row rows[] = {
-        {"new wallet: password dialog cancelled", false, kSave,
+        {"new wallet: password dialog cancelled", false, walletop::SaveToWallet,
          [](P& p) { p.onDialog(IDD_PASSWORD_SET, P::click(IDC_CANCEL)); }, {}, {}},
-        {"alias dialog cancelled", true, kSave,
+        {"alias dialog cancelled", true, walletop::SaveToWallet,
          [](P& p) {
              p.onDialog(IDD_PASSWORD_ENTRY, P::type({{IDC_PASSWORD, "kq7z"}}, IDC_OK))
                  .onDialog(IDD_ALIAS_INPUT, P::click(IDC_CANCEL));
          },
          {}, {}},
-        {"password entry cancelled", true, kLoad,
+        {"password entry cancelled", true, walletop::LoadFromWallet,
          [](P& p) { p.onDialog(IDD_PASSWORD_ENTRY, P::click(IDC_CANCEL)); }, {}, {}},
-        {"empty password: nothing to decrypt with", true, kLoad,
+        {"empty password: nothing to decrypt with", true, walletop::LoadFromWallet,
          [](P& p) { p.onDialog(IDD_PASSWORD_ENTRY, P::click(IDC_OK)); }, {}, {}},
-        {"alias choice cancelled", true, kLoad,
+        {"alias choice cancelled", true, walletop::LoadFromWallet,
          [](P& p) {
              p.onDialog(IDD_PASSWORD_ENTRY, P::type({{IDC_PASSWORD, "kq7z"}}, IDC_OK))
                  .onDialog(IDD_ALIAS_CHOICE, P::click(IDC_CANCEL));
          },
          {}, {}},
-        {"wrong password, then cancelled", true, kLoad,
+        {"wrong password, then cancelled", true, walletop::LoadFromWallet,
          [](P& p) {
              p.onDialog(IDD_PASSWORD_ENTRY, P::type({{IDC_PASSWORD, "bad1"}}, IDC_OK))
                  .answerBox()
                  .onDialog(IDD_PASSWORD_ENTRY, P::click(IDC_CANCEL));
          },
          {}, {kWrongPassword}},
-        {"no userinfo.edf when loading", true, kLoad,
+        {"no userinfo.edf when loading", true, walletop::LoadFromWallet,
          [](P& p) {
              p.onDialog(IDD_PASSWORD_ENTRY, P::type({{IDC_PASSWORD, "kq7z"}}, IDC_OK)).answerBox();
          },
          [](Wallet& w) { fx::DeleteFile(w.UserInfo().c_str()); }, {kNothingSaved}},
-        {"a stored value that does not decrypt", true, kLoad,
+        {"a stored value that does not decrypt", true, walletop::LoadFromWallet,
          [](P& p) {
              p.onDialog(IDD_PASSWORD_ENTRY, P::type({{IDC_PASSWORD, "kq7z"}}, IDC_OK))
                  .onDialog(IDD_ALIAS_CHOICE, P::choose(IDC_ALIAS_LIST, "집", IDC_OK));
@@ -281,7 +281,7 @@ TEST_F(Wallet, FailureTable)
              fx::WritePrivateProfileString("집", "buyertel", "AAAAAAAAAAAAAAAAAAAAAA==^^", w.UserInfo().c_str());
          },
          {}},
-        {"password check file that does not decrypt", true, kLoad,
+        {"password check file that does not decrypt", true, walletop::LoadFromWallet,
          [](P& p) {
              p.onDialog(IDD_PASSWORD_ENTRY, P::type({{IDC_PASSWORD, "kq7z"}}, IDC_OK))
                  .answerBox()
@@ -293,8 +293,8 @@ TEST_F(Wallet, FailureTable)
         SCOPED_TRACE(row.what);
         {
             zantest::TempMachineRoot fresh;
-            fresh.install("ZANcrypto10.dll");
-            fresh.install("ZANcrypt32.dll");
+            fresh.install(zan::kToolkitLibrary);
+            fresh.install(zan::kCryptLibrary);
             NewPayment();
             if (row.walletFirst) {
                 CreateWalletWithHome();
@@ -353,7 +353,7 @@ TEST_F(Wallet, FolderAndFilesStayTheOwnersAlone)
         if (taken)
             person.answerBox(fx::IDYES);
         person.answerBox();
-        EXPECT_EQ(Run(kSave), 1);
+        EXPECT_EQ(Run(walletop::SaveToWallet), 1);
         ExpectClean(person);
     };
     auto enter = [](const char* password, int click) {

@@ -97,8 +97,8 @@ class WalletProcesses : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        root.install("ZANcrypto10.dll");
-        root.install("ZANcrypt32.dll");
+        root.install(zan::kToolkitLibrary);
+        root.install(zan::kCryptLibrary);
         session = std::make_unique<PaySession>();
         BuyerInfo buyer{};
         buyer.buyerName = "name of seed";
@@ -107,7 +107,7 @@ protected:
         person.onDialog(IDD_PASSWORD_SET, P::type({{IDC_PASSWORD, "kq7z"}, {IDC_CONFIRMATION, "kq7z"}}, IDC_OK))
             .onDialog(IDD_ALIAS_INPUT, P::type({{IDC_ALIAS, "seed"}}, IDC_OK))
             .answerBox();
-        ASSERT_EQ(RunWallet(*session, buyer, kSave), 1);
+        ASSERT_EQ(RunWallet(*session, buyer, walletop::SaveToWallet), 1);
     }
 
     std::string UserInfo() const { return WalletDirectory() + "/userinfo.edf"; }
@@ -132,7 +132,7 @@ protected:
             BuyerInfo buyer{};
             P person;
             person.onDialog(IDD_ALIAS_CHOICE, P::choose(IDC_ALIAS_LIST, alias, IDC_OK));
-            EXPECT_EQ(RunWallet(*session, buyer, kLoad), 1) << alias;
+            EXPECT_EQ(RunWallet(*session, buyer, walletop::LoadFromWallet), 1) << alias;
             EXPECT_EQ(buyer.buyerName, CString(("name of " + alias).c_str()));
             EXPECT_EQ(buyer.recvAddr, CString(("address of\n" + alias).c_str()));
         }
@@ -232,7 +232,7 @@ TEST_F(WalletProcesses, KilledInTheMiddleOfPasswordChangesLeavesAWalletThatOpens
             person.onDialog(IDD_PASSWORD_ENTRY, P::type({{IDC_PASSWORD, opened}}, IDC_CHANGE))
                 .onDialog(IDD_PASSWORD_SET, P::type({{IDC_PASSWORD, "kq7z"}, {IDC_CONFIRMATION, "kq7z"}}, IDC_OK))
                 .onDialog(IDD_ALIAS_CHOICE, P::choose(IDC_ALIAS_LIST, "seed", IDC_OK));
-            ASSERT_EQ(RunWallet(*s, buyer, kLoad), 1);
+            ASSERT_EQ(RunWallet(*s, buyer, walletop::LoadFromWallet), 1);
             EXPECT_EQ(buyer.buyerName, CString("name of seed"));
         }
     }

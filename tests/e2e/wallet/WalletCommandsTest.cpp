@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "TempMachineRoot.h"
+#include "zan/Protocol.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ class WalletCommands : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        for (const char* file : {"ZANmain.dll", "ZANcrypt32.dll", "ZANcrypto10.dll", "libzanfx.so"})
+        for (const char* file : {zan::kMainLibrary, zan::kCryptLibrary, zan::kToolkitLibrary, zan::kRuntimeLibrary})
             root.install(file);
     }
 
