@@ -46,6 +46,34 @@
 
 #include "fx/Automation.h"
 
+// The --auto part of every subcommand's --help that takes it.
+#define ZANPAY_AUTO_HELP                                                                      \
+    "\n"                                                                                      \
+    "--auto FILE answers the windows shown during the run, one line each, in order:\n"        \
+    "  msgbox [OK|CANCEL|YES|NO]\n"                                                           \
+    "      the next message box (no word: its default button);\n"                             \
+    "  dialog <id> [set <ctl>=<text>]... [select <ctl>=<text>] [click <ctl>]\n"               \
+    "      fills and presses controls of the modal dialog of template <id>, or of\n"          \
+    "      the page of template <id> shown inside it (a payment module's page in\n"           \
+    "      the payment window 129); a click is a person's, which the window may\n"            \
+    "      refuse or ignore; texts take \\t \\n \\\\ \\xHH;\n"                              \
+    "  dump <id>\n"                                                                            \
+    "      prints 'control: <id> <ctl> <flags> <text>' for each control of that\n"            \
+    "      dialog or page in id order, flags v or - (shown), e or - (enabled),\n"             \
+    "      c or - (checked).\n"                                                                \
+    "Each modal dialog and each page prints 'dialog: <id>' when it is shown. A line\n"        \
+    "applies once its window is shown and idle: started, every load, download and\n"         \
+    "box the last line started ended, nothing posted to it waiting. The payment\n"           \
+    "window waits up to 10 s for the window of the next line, then it is cancelled\n"        \
+    "with a line on stderr. A box or dialog the next line does not describe, and\n"         \
+    "every one after the last line, gets a line on stderr: a box takes its default\n"       \
+    "button, a dialog is cancelled (the payment window at its next idle point, so\n"        \
+    "that a payment that ends by itself ends without one). Blank lines and lines\n"          \
+    "starting with '#' are skipped.\n"                                                        \
+    "example --auto FILE:\n"                                                                  \
+    "  dump 129\n"                                                                            \
+    "  dialog 129 click 1000\n"
+
 namespace zanpay {
 
 struct AutoLine {
