@@ -213,6 +213,19 @@ TEST_F(ZanpayScript, CipherReceiptIsDialog130AnsweredByTheAutoScript)
     EXPECT_NE(help.out.find("dialog 130 click 1"), std::string::npos);
 }
 
+// Every subcommand that takes --auto describes the whole script language.
+TEST_F(ZanpayScript, EveryAutoSubcommandsHelpDescribesTheScript)
+{
+    for (const char* name : {"cgi", "cipher", "gallery", "getfile", "script"}) {
+        Outcome help = zanpay(root, {name, "--help"});
+        SCOPED_TRACE(name);
+        EXPECT_EQ(help.status, 0);
+        for (const char* part : {"[--auto FILE]", "msgbox [OK|CANCEL|YES|NO]", "dialog <id> [set <ctl>=<text>]",
+                                 "dump <id>", "'control: <id> <ctl> <flags> <text>'", "'dialog: <id>'", "10 s"})
+            EXPECT_NE(help.out.find(part), std::string::npos) << part;
+    }
+}
+
 TEST(ZanpayLibrary, MissingLibraryIsExitStatusOneAndLibOverrides)
 {
     zantest::TempMachineRoot root;
