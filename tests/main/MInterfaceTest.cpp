@@ -304,12 +304,16 @@ TEST_F(MainLibraryTest, MixedIndexedKeyFallsBackToThePriceMarker)
     EXPECT_EQ(loggedField(root, "mid"), "");
 }
 
-TEST_F(MainLibraryTest, PaymentWithoutItsWindowEndsInError)
+// Command 4 runs the payment window modally: cancelled, it answers ERROR and
+// leaves nothing encrypted.
+TEST_F(MainLibraryTest, CancelledPaymentWindowEndsInError)
 {
     open({{"mid", "shop"}});
+    boxes.onDialog(129, zantest::UiObserver::click(1014));
     EXPECT_EQ(call(command::RunPayment), "ERROR");
-    EXPECT_TRUE(boxes.boxTexts().empty());
-    EXPECT_EQ(call(command::GetResult, "paymethod"), "");
+    EXPECT_EQ(boxes.openedDialogs(), std::vector<int>{129});
+    EXPECT_EQ(call(command::GetResult, "encrypted"), "");
+    EXPECT_EQ(call(command::GetResult, "sessionkey"), "");
 }
 
 // Commands 8 and 9 and the download of a missing cipher library.

@@ -60,16 +60,18 @@ public:
         return fx::DefaultAnswer(box.style);
     }
 
-    fx::DialogAnswer OnModalDialog(Dialog& dialog, int round) override
+    // A modal dialog is shown once its set-up is done, before its timers run.
+    void OnDialogShown(Dialog& dialog) override
+    {
+        if (auto* window = dynamic_cast<PaymentWindow*>(&dialog); window && m_atSetUp)
+            m_atSetUp(*window);
+    }
+
+    fx::DialogAnswer OnModalDialog(Dialog& dialog, int) override
     {
         auto* window = dynamic_cast<PaymentWindow*>(&dialog);
         if (!window)
             return fx::DialogAnswer::NotHandled;
-        if (round == 0) {
-            if (m_atSetUp)
-                m_atSetUp(*window);
-            return fx::DialogAnswer::Wait;  // the start timer is due
-        }
         if (!window->Started())
             return fx::DialogAnswer::Wait;
         if (m_next < m_steps.size()) {
@@ -504,7 +506,8 @@ TEST_F(PaymentWindowTest, MobilePhoneFlow)
         .then(note)                                                     // step 2
         .then([](PaymentWindow& w) { fx::SendMessage(&w, mod::kNotify, mod::notify::kAdvance, 0); })
         .then(note)                                                     // step 3: only Cancel
-        .then([](PaymentWindow& w) { Click(w, ids::kBack); })          // awaiting the call
+        // Back is hidden at step 3; a page that asks to go back meets the ARS wait.
+        .then([](PaymentWindow& w) { fx::SendMessage(&w, mod::kNotify, mod::notify::kFinished, mod::finish::kAsBack); })
         .then(note)
         .then([](PaymentWindow& w) { fx::SendMessage(&w, mod::kNotify, mod::notify::kLastPage, 0); });
     EXPECT_EQ(runWindow(driver), kPaid);
