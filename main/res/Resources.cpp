@@ -1,10 +1,18 @@
 #include "main/res/Resources.h"
 
+#include "main/res/PaymentDialog.h"
 #include "zanres/MainImages.h"
 
 namespace zanmain {
 
-// Images and dialog templates join these tables as the windows are built.
-const fx::ModuleResources kResources{"ZANmain.dll", zanres::kMainImages, {}};
+namespace {
+
+const fx::DialogTemplate* const kDialogs[] = {
+    &res::kPaymentDialog,
+};
+
+}  // namespace
+
+const fx::ModuleResources kResources{"ZANmain.dll", zanres::kMainImages, kDialogs};
 
 }  // namespace zanmain

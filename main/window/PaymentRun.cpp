@@ -1,9 +1,18 @@
 #include "main/window/PaymentRun.h"
 
+#include "fx/ui/Application.h"
+#include "main/window/PaymentWindow.h"
+
 namespace zanmain {
 
-// The payment window is not part of this build yet: no payment can be made,
-// so the run ends as a cancelled window would.
-int RunPaymentWindow(const PaymentRun&) { return 2; }
+int RunPaymentWindow(const PaymentRun& run)
+{
+    if (!run.session || !run.merchant)
+        return kCancelled;
+    fx::EnsureApplication();
+    // The window, its pages and its modules are gone when this returns.
+    PaymentWindow window(run);
+    return window.DoModal() == kPaid ? kPaid : kCancelled;
+}
 
 }  // namespace zanmain

@@ -1,0 +1,49 @@
+#include "main/res/PaymentDialog.h"
+
+#include "main/window/PaymentControls.h"
+
+namespace zanmain::res {
+
+namespace {
+using fx::ControlKind;
+using fx::ControlTemplate;
+using namespace fx;
+using namespace zanmain::ids;
+
+// Borderless and captionless: the background image is the whole face, and
+// the window is dragged by its surface.
+constexpr unsigned kDialogStyle = WS_POPUP;
+constexpr unsigned kChild = WS_CHILD | WS_VISIBLE;
+constexpr unsigned kImageButton = kChild | WS_TABSTOP | BS_OWNERDRAW;
+// The method buttons stay down while their method is selected.
+constexpr unsigned kMethodButton = kChild | WS_TABSTOP | BS_AUTOCHECKBOX | BS_PUSHLIKE;
+
+constexpr int kMethodX = 3, kMethodW = 52, kMethodH = 17;
+
+constexpr ControlTemplate kControls[] = {
+    {kTitle, ControlKind::StaticText, 77, 3, 135, 15, "", kChild},
+    {kHelpLink, ControlKind::ImageStatic, 194, 18, 19, 10, "306", kChild | SS_NOTIFY},
+    {1027, ControlKind::CheckBox, kMethodX, 34, kMethodW, kMethodH, "", kMethodButton},
+    {1028, ControlKind::CheckBox, kMethodX, 50, kMethodW, kMethodH, "", kMethodButton},
+    {1029, ControlKind::CheckBox, kMethodX, 66, kMethodW, kMethodH, "", kMethodButton},
+    {1030, ControlKind::CheckBox, kMethodX, 82, kMethodW, kMethodH, "", kMethodButton},
+    {1031, ControlKind::CheckBox, kMethodX, 98, kMethodW, kMethodH, "", kMethodButton},
+    {1032, ControlKind::CheckBox, kMethodX, 114, kMethodW, kMethodH, "", kMethodButton},
+    {1033, ControlKind::CheckBox, kMethodX, 130, kMethodW, kMethodH, "", kMethodButton},
+    {1034, ControlKind::CheckBox, kMethodX, 146, kMethodW, kMethodH, "", kMethodButton},
+    {1035, ControlKind::CheckBox, kMethodX, 163, kMethodW, kMethodH, "", kMethodButton},
+    {kHostArea, ControlKind::GroupBox, 58, 32, 161, 170, "", WS_CHILD | WS_HIDDEN},
+    {kOk, ControlKind::PushButton, 164, 206, 26, 13, "", kImageButton},
+    {kNext, ControlKind::PushButton, 164, 206, 26, 13, "", kImageButton},
+    {kBack, ControlKind::PushButton, 138, 206, 26, 13, "", kImageButton},
+    {kCancel, ControlKind::PushButton, 191, 206, 26, 13, "", kImageButton},
+    {kAccumulate, ControlKind::PushButton, 61, 206, 37, 13, "", kImageButton},
+    {kBanner, ControlKind::BrowserView, 1, 222, 220, 12, "", kChild},
+};
+}  // namespace
+
+const fx::DialogTemplate kPaymentDialog = {
+    ids::kPaymentDialog, 0, 0, 222, 235, "", "굴림", 9, kDialogStyle, kControls,
+};
+
+}  // namespace zanmain::res

@@ -1,0 +1,17 @@
+#pragma once
+// The payment window's own texts, code page 949 bytes. Kept in one
+// translation unit without any toolkit header, so that the window's code,
+// which needs the toolkit, holds no Korean literal of its own.
+
+namespace zanmain::texts {
+
+// The title line when the merchant information names no shop.
+extern const char* const kDefaultTitle;
+// The template font of the payment window and its title line.
+extern const char* const kWindowFont;
+// OK pressed while no method page is shown.
+extern const char* const kChooseMethod;
+// Back on the mobile-phone method while its call is awaited.
+extern const char* const kAwaitingArsCall;
+
+}  // namespace zanmain::texts
