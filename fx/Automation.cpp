@@ -10,7 +10,11 @@ AutomationObserver* g_observer = nullptr;
 
 AutomationObserver::~AutomationObserver() = default;
 
+void AutomationObserver::OnDialogShown(Dialog&) {}
+
 DialogAnswer AutomationObserver::OnModalDialog(Dialog&, int) { return DialogAnswer::NotHandled; }
+
+void AutomationObserver::OnModalDialogBusy(Dialog&) {}
 
 AutomationObserver* SetAutomationObserver(AutomationObserver* observer) { return std::exchange(g_observer, observer); }
 

@@ -1,11 +1,14 @@
 #include "host/AutoScript.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <ctime>
 #include <sstream>
 
 #include "fx/Codepage.h"
 #include "fx/Files.h"
+#include "fx/ui/Button.h"
 #include "fx/ui/ComboBox.h"
 #include "fx/ui/Dialog.h"
 #include "host/Escape.h"
@@ -196,6 +199,20 @@ bool parseLine(const std::string& text, bool raw, AutoLine& line, std::string& w
         }
         return true;
     }
+    if (keyword == "dump") {
+        line.kind = AutoLine::Kind::Dump;
+        std::string id, extra;
+        words >> id >> extra;
+        if (!readId(id, line.templateId)) {
+            why = "dump needs a template id";
+            return false;
+        }
+        if (!extra.empty()) {
+            why = "dump takes one template id";
+            return false;
+        }
+        return true;
+    }
     if (keyword == "dialog") {
         line.kind = AutoLine::Kind::Dialog;
         std::string id;
@@ -208,15 +225,35 @@ bool parseLine(const std::string& text, bool raw, AutoLine& line, std::string& w
         std::getline(words, rest);
         return parseClauses(trim(rest), raw, line, why);
     }
-    why = "expected msgbox or dialog, not \"" + keyword + "\"";
+    why = "expected msgbox, dialog or dump, not \"" + keyword + "\"";
     return false;
 }
+
+// The window a line waits for, as notes name it.
+std::string expected(const AutoLine& line)
+{
+    switch (line.kind) {
+    case AutoLine::Kind::MessageBox: return "msgbox";
+    case AutoLine::Kind::Dump: return "dump " + std::to_string(line.templateId);
+    default: return "dialog " + std::to_string(line.templateId);
+    }
+}
+
+long long monotonicMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+std::string lineName(const AutoLine& line) { return "line " + std::to_string(line.lineNumber); }
 
 }  // namespace
 
 std::unique_ptr<AutoScript> AutoScript::Parse(std::string_view text, bool raw, std::string& error)
 {
     auto script = std::make_unique<AutoScript>();
+    script->m_raw = raw;
     std::istringstream lines{std::string(text)};
     std::string raw_line;
     for (int number = 1; std::getline(lines, raw_line); ++number) {
@@ -266,8 +303,8 @@ std::optional<int> AutoScript::OnMessageBox(const fx::MessageBoxEvent& box)
         return fallback;
     }
     if (m_lines.front().kind != AutoLine::Kind::MessageBox) {
-        note("line " + std::to_string(m_lines.front().lineNumber) + " expects dialog " +
-             std::to_string(m_lines.front().templateId) + ": message box answered with its default button");
+        note(lineName(m_lines.front()) + " expects " + expected(m_lines.front()) +
+             ": message box answered with its default button");
         return fallback;
     }
     const AutoLine line = m_lines.front();
@@ -300,30 +337,112 @@ void AutoScript::apply(const AutoLine& line, Dialog& dialog) const
                  fx::Cp949ToUtf8(line.select->second) + "\"");
     }
     if (line.click && !dialog.ClickDlgItem(*line.click))
-        note(where + " has no enabled control " + std::to_string(*line.click) + " to click");
+        note(where + " has no shown and enabled control " + std::to_string(*line.click) + " to click");
+}
+
+void AutoScript::report(std::string_view tag, const std::string& cp949) const
+{
+    if (m_reporter) {
+        m_reporter(tag, cp949);
+        return;
+    }
+    const std::string line = std::string(tag) + ": " + Escape(m_raw ? cp949 : fx::Cp949ToUtf8(cp949)) + "\n";
+    std::fwrite(line.data(), 1, line.size(), stdout);
+    std::fflush(stdout);
+}
+
+void AutoScript::dump(const AutoLine& line, Dialog& dialog) const
+{
+    std::vector<Window*> controls = dialog.Controls();
+    std::stable_sort(controls.begin(), controls.end(),
+                     [](const Window* a, const Window* b) { return a->GetDlgCtrlID() < b->GetDlgCtrlID(); });
+    for (Window* control : controls) {
+        std::string text = std::to_string(line.templateId) + " " + std::to_string(control->GetDlgCtrlID()) + " ";
+        text += control->IsWindowVisible() ? 'v' : '-';
+        text += control->IsWindowEnabled() ? 'e' : '-';
+        text += fx::Button(control).GetCheck() ? 'c' : '-';
+        text += ' ';
+        text += control->GetWindowText().view();
+        report("control", text);
+    }
+}
+
+std::string AutoScript::limitText() const
+{
+    const long ms = m_windowLimitMs;
+    return ms % 1000 == 0 ? std::to_string(ms / 1000) + " s" : std::to_string(ms) + " ms";
+}
+
+bool AutoScript::outOfTime(Dialog& dialog)
+{
+    const int line = m_lines.empty() ? 0 : m_lines.front().lineNumber;
+    const long long now = monotonicMs();
+    if (!m_waiting || m_waiting->dialog != &dialog || m_waiting->line != line) {
+        m_waiting = Waiting{&dialog, line, now};
+        return false;
+    }
+    return now - m_waiting->sinceMs >= m_windowLimitMs;
+}
+
+void AutoScript::giveUp(Dialog& dialog)
+{
+    const std::string name = "dialog " + std::to_string(dialog.TemplateId());
+    m_waiting.reset();
+    if (m_lines.empty()) {
+        note("script used up: " + name + " cancelled");
+    } else {
+        const AutoLine& head = m_lines.front();
+        std::string why;
+        if (head.kind == AutoLine::Kind::MessageBox)
+            why = "no message box came";
+        else if (head.templateId == dialog.TemplateId())
+            why = name + " was not idle";
+        else
+            why = "dialog " + std::to_string(head.templateId) + " did not come";
+        note(lineName(head) + ": " + why + " within " + limitText() + ": " + name + " cancelled");
+    }
+    dialog.EndDialog(fx::IDCANCEL);
 }
 
 fx::DialogAnswer AutoScript::OnModalDialog(Dialog& dialog, int)
 {
     const std::string name = "dialog " + std::to_string(dialog.TemplateId());
     if (m_lines.empty()) {
+        m_waiting.reset();
         note("script used up: " + name + " cancelled");
         dialog.EndDialog(fx::IDCANCEL);
         return fx::DialogAnswer::Acted;
     }
     const AutoLine& head = m_lines.front();
-    if (head.kind != AutoLine::Kind::Dialog || head.templateId != dialog.TemplateId()) {
-        const std::string expected =
-            head.kind == AutoLine::Kind::Dialog ? "dialog " + std::to_string(head.templateId) : std::string("msgbox");
-        note("line " + std::to_string(head.lineNumber) + " expects " + expected + ": " + name + " cancelled");
+    if (head.kind != AutoLine::Kind::MessageBox) {
+        Dialog* target = head.templateId == dialog.TemplateId() ? &dialog : dialog.FindPage(head.templateId);
+        if (target) {
+            // Taken off before it acts: a click may show boxes that read the next lines.
+            const AutoLine line = head;
+            m_lines.pop_front();
+            m_waiting.reset();
+            if (line.kind == AutoLine::Kind::Dump)
+                dump(line, *target);
+            else
+                apply(line, *target);
+            return fx::DialogAnswer::Acted;
+        }
+    }
+    if (!dialog.RunsByItself()) {
+        // Nothing more comes by itself: the line waits for another window.
+        note(lineName(head) + " expects " + expected(head) + ": " + name + " cancelled");
         dialog.EndDialog(fx::IDCANCEL);
         return fx::DialogAnswer::Acted;
     }
-    // Taken off before it acts: a click may show boxes that read the next lines.
-    const AutoLine line = head;
-    m_lines.pop_front();
-    apply(line, dialog);
-    return fx::DialogAnswer::Acted;
+    if (outOfTime(dialog))
+        giveUp(dialog);
+    return fx::DialogAnswer::Wait;
+}
+
+void AutoScript::OnModalDialogBusy(Dialog& dialog)
+{
+    if (outOfTime(dialog))
+        giveUp(dialog);
 }
 
 }  // namespace zanpay

@@ -19,11 +19,16 @@ bool Automation::LoadScript(const std::string& path, std::string& error)
     auto script = AutoScript::Load(path, m_raw, error);
     if (!script)
         return false;
-    m_script = std::move(script);
+    SetScript(std::move(script));
     return true;
 }
 
-void Automation::SetScript(std::unique_ptr<fx::AutomationObserver> script) { m_script = std::move(script); }
+void Automation::SetScript(std::unique_ptr<fx::AutomationObserver> script)
+{
+    m_script = std::move(script);
+    if (auto* auto_script = dynamic_cast<AutoScript*>(m_script.get()))
+        auto_script->SetReporter([this](std::string_view tag, std::string_view text) { Report(tag, text); });
+}
 
 std::string Automation::Render(std::string_view cp949) const
 {
@@ -54,11 +59,22 @@ std::optional<int> Automation::OnMessageBox(const fx::MessageBoxEvent& box)
     return fx::DefaultAnswer(box.style);
 }
 
+void Automation::OnDialogShown(Dialog& dialog)
+{
+    Report("dialog", std::to_string(dialog.TemplateId()));
+    if (m_script)
+        m_script->OnDialogShown(dialog);
+}
+
 fx::DialogAnswer Automation::OnModalDialog(Dialog& dialog, int round)
 {
-    if (round == 0)
-        Report("dialog", std::to_string(dialog.TemplateId()));
     return m_script ? m_script->OnModalDialog(dialog, round) : fx::DialogAnswer::NotHandled;
+}
+
+void Automation::OnModalDialogBusy(Dialog& dialog)
+{
+    if (m_script)
+        m_script->OnModalDialogBusy(dialog);
 }
 
 }  // namespace zanpay

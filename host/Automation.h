@@ -30,14 +30,17 @@ public:
     // Loads an answer script (--auto FILE, host/AutoScript.h), read as UTF-8
     // unless raw texts were asked for.
     bool LoadScript(const std::string& path, std::string& error);
-    // Sets the script consulted first; null removes it.
+    // Sets the script consulted first; null removes it. An AutoScript writes
+    // its report lines ("control: ...") through Report.
     void SetScript(std::unique_ptr<fx::AutomationObserver> script);
     fx::AutomationObserver* Script() const { return m_script.get(); }
 
     std::optional<int> OnMessageBox(const fx::MessageBoxEvent& box) override;
-    // Reports "dialog: <template id>" when a modal dialog opens and lets the
-    // script answer it; without a script the dialog runs as it would.
+    // Reports "dialog: <template id>" when a modal dialog or a page is shown.
+    void OnDialogShown(Dialog& dialog) override;
+    // The script answers the dialog; without one the dialog runs as it would.
     fx::DialogAnswer OnModalDialog(Dialog& dialog, int round) override;
+    void OnModalDialogBusy(Dialog& dialog) override;
 
     // Writes "<tag>: <text>" (and, when given, TAB and `detail`), both texts
     // CP949, converted and escaped as every report line is.

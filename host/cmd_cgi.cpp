@@ -7,6 +7,7 @@
 #include "fx/Codepage.h"
 #include "fx/Library.h"
 #include "fx/MachineRoot.h"
+#include "host/AutoScript.h"
 #include "host/Automation.h"
 #include "host/Escape.h"
 #include "host/Options.h"
@@ -30,7 +31,8 @@ const char kHelp[] =
     "loaded, 2 on bad arguments, else 0.\n"
     "\n"
     "example:\n"
-    "  zanpay cgi --root /tmp/zanroot http://127.0.0.1:8080/plugin/info.jsp 'mid=shop001'\n";
+    "  zanpay cgi --root /tmp/zanroot http://127.0.0.1:8080/plugin/info.jsp 'mid=shop001'\n"
+    ZANPAY_AUTO_HELP;
 
 int runCgi(const std::vector<std::string>& args)
 {

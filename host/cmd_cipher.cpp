@@ -14,6 +14,7 @@
 #include "fx/Files.h"
 #include "fx/Library.h"
 #include "fx/MachineRoot.h"
+#include "host/AutoScript.h"
 #include "host/Automation.h"
 #include "host/Escape.h"
 #include "host/Options.h"
@@ -56,7 +57,8 @@ const char kHelp[] =
     "example:\n"
     "  printf 'payMethod=Card\\nencrypted=cardno=4111&quota=00\\nreqSign=noconfirm\\n"
     "pluginUrl=http://127.0.0.1:8080/plugin/\\ncertsInfo=00=1\\n' > card.txt\n"
-    "  zanpay cipher --root /tmp/zanroot card.txt\n";
+    "  zanpay cipher --root /tmp/zanroot card.txt\n"
+    ZANPAY_AUTO_HELP;
 
 // Every field of the session that a line may name, in record order: one
 // table for reading the file and for reporting what changed.

@@ -19,6 +19,7 @@
 #include "fx/ui/ComboBox.h"
 #include "fx/ui/DialogTemplate.h"
 #include "fx/ui/ProgressBar.h"
+#include "host/AutoScript.h"
 #include "host/Automation.h"
 #include "host/Options.h"
 #include "host/Subcommand.h"
@@ -42,7 +43,8 @@ const char kHelp[] =
     "  ZANnet.dll: 2 pictures\n"
     "\n"
     "example:\n"
-    "  zanpay install --root /tmp/zanroot && zanpay gallery --root /tmp/zanroot /tmp/gallery\n";
+    "  zanpay install --root /tmp/zanroot && zanpay gallery --root /tmp/zanroot /tmp/gallery\n"
+    ZANPAY_AUTO_HELP;
 
 using fx::ControlKind;
 

@@ -10,6 +10,7 @@
 #include "fx/Resources.h"
 #include "fx/ui/Dialog.h"
 #include "fx/ui/DialogTemplate.h"
+#include "host/AutoScript.h"
 #include "host/Automation.h"
 #include "host/Options.h"
 #include "host/SystemExport.h"
@@ -36,7 +37,8 @@ const char kHelp[] =
     "\n"
     "example:\n"
     "  zanpay getfile --root /tmp/zanroot http://127.0.0.1:8080/plugin/files/ZANcd.dll \\\n"
-    "    /tmp/zanroot/windows/system32/ZANcd.dll\n";
+    "    /tmp/zanroot/windows/system32/ZANcd.dll\n"
+    ZANPAY_AUTO_HELP;
 
 // The window GetFile reports its progress window to, as the payment window
 // is: a plain frame of the host's own.

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "fx/Codepage.h"
+#include "host/AutoScript.h"
 #include "host/Automation.h"
 #include "host/Escape.h"
 #include "host/HostLibrary.h"
@@ -38,7 +39,8 @@ const char kHelp[] =
     "\n"
     "example:\n"
     "  printf '0\\thttp://127.0.0.1:8080/plugin/\\n2\\tmid\\tshop001\\n3\\tpaymethod\\n1\\n' \\\n"
-    "    | zanpay script --root /tmp/zanroot\n";
+    "    | zanpay script --root /tmp/zanroot\n"
+    ZANPAY_AUTO_HELP;
 
 struct Call {
     int command = 0;

@@ -1,17 +1,20 @@
 #include "fx/ui/Dialog.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QStyle>
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "fx/Automation.h"
 #include "fx/Resources.h"
 #include "fx/ui/Application.h"
-#include "fx/ui/Button.h"
 #include "fx/ui/Font.h"
 #include "fx/ui/WindowImpl.h"
 
@@ -49,6 +52,32 @@ QWidget* focusTarget(Window& dialog, const fx::DialogTemplate& t)
     return nullptr;
 }
 
+// Pages made inside a host area (CreateInside), oldest first, while their
+// objects live: automation finds them from the dialog they sit in.
+std::vector<Dialog*>& pages()
+{
+    static std::vector<Dialog*> list;
+    return list;
+}
+
+// A left click at the middle of the widget, delivered as the platform
+// delivers a person's: through the event filters to the widget.
+void sendClick(QWidget* widget)
+{
+    // A check box answers on its box and label, which start at its left edge.
+    QPointF local(widget->width() / 2.0, widget->height() / 2.0);
+    if (qobject_cast<QCheckBox*>(widget))
+        local.setX(std::min(local.x(), widget->style()->pixelMetric(QStyle::PM_IndicatorWidth) / 2.0 + 1));
+    const QPointF global = widget->mapToGlobal(local);
+    QPointer<QWidget> alive(widget);
+    QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &press);
+    if (!alive)
+        return;
+    QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &release);
+}
+
 }  // namespace
 
 Dialog::Dialog(int templateId, Window* parent) : m_templateId(templateId), m_owner(parent) {}
@@ -57,6 +86,7 @@ Dialog::~Dialog()
 {
     if (m_running)
         EndDialog(fx::IDCANCEL);
+    std::erase(pages(), this);
 }
 
 bool Dialog::build(Window* parentForWidget, bool asChild)
@@ -103,6 +133,9 @@ int Dialog::DoModal()
     m_result = 0;
     widget()->setWindowModality(Qt::ApplicationModal);
     open(OnInitDialog());
+    if (m_running)
+        if (fx::AutomationObserver* observer = fx::CurrentAutomationObserver())
+            observer->OnDialogShown(*this);
 
     QEventLoop loop;
     m_loop = &loop;
@@ -131,13 +164,24 @@ void Dialog::open(bool defaultFocus)
 
 bool Dialog::runObserved()
 {
-    // Asked again while the observer acts and the dialog stays open; the
-    // observer installed at each round answers.
-    for (int round = 0; m_running; ++round) {
+    // Waits never block for longer than a tick, so that the observer can
+    // keep time while nothing happens.
+    QTimer tick;
+    tick.start(fx::kAutomationTickMs);
+    // Asked at each idle point while the observer acts and the dialog stays
+    // open; the observer installed at that moment answers.
+    int round = 0;
+    while (m_running) {
         fx::AutomationObserver* observer = fx::CurrentAutomationObserver();
         if (!observer)
             return true;
-        const fx::DialogAnswer answer = observer->OnModalDialog(*this, round);
+        if (!IsIdle()) {
+            observer->OnModalDialogBusy(*this);
+            if (m_running)
+                m_loop->processEvents(QEventLoop::WaitForMoreEvents);
+            continue;
+        }
+        const fx::DialogAnswer answer = observer->OnModalDialog(*this, round++);
         if (!m_running)
             return false;
         switch (answer) {
@@ -152,6 +196,41 @@ bool Dialog::runObserved()
         }
     }
     return false;
+}
+
+bool Dialog::IsIdle() const
+{
+    // Message boxes, nested runs and downloads (which pump messages while
+    // they last) only run inside a handler: when the loop of this run looks,
+    // none of them is open.
+    return IsWindow() && widget()->isVisible() && !m_starting && fx::ui::QueuedMessages() == 0;
+}
+
+Dialog* Dialog::FindPage(int templateId) const
+{
+    const std::vector<Dialog*>& list = pages();
+    for (auto it = list.rbegin(); it != list.rend(); ++it) {
+        Dialog* page = *it;
+        if (page->TemplateId() != templateId || !page->IsWindow() || !page->IsShown())
+            continue;
+        for (const Window* up = page->GetParent(); IsLive(up); up = up->GetParent())
+            if (up == this)
+                return page;
+    }
+    return nullptr;
+}
+
+std::vector<Window*> Dialog::Controls() const
+{
+    std::vector<Window*> list;
+    if (!IsWindow())
+        return list;
+    Window& self = const_cast<Dialog&>(*this);
+    for (const std::unique_ptr<Window>& control : self.State(MakeLayerKey()).controls) {
+        const ControlTakeover* takenBy = control->State(MakeLayerKey()).takenBy;
+        list.push_back(takenBy ? &takenBy->Taker() : control.get());
+    }
+    return list;
 }
 
 void Dialog::runForPerson()
@@ -191,10 +270,14 @@ bool Dialog::CreateInside(Window* hostArea)
     m_running = false;
     MoveWindow(hostArea->GetRectInParent(), false);
     OnInitDialog();
-    if (IsWindow()) {
-        widget()->show();
-        widget()->raise();  // above the host area, among its siblings
-    }
+    if (!IsWindow())
+        return false;
+    widget()->show();
+    widget()->raise();  // above the host area, among its siblings
+    if (std::find(pages().begin(), pages().end(), this) == pages().end())
+        pages().push_back(this);
+    if (fx::AutomationObserver* observer = fx::CurrentAutomationObserver())
+        observer->OnDialogShown(*this);
     return IsWindow();
 }
 
@@ -220,9 +303,9 @@ void Dialog::EndDialog(int code)
 bool Dialog::ClickDlgItem(int id)
 {
     Window* control = GetDlgItem(id);
-    if (!control || !control->IsWindowEnabled())
+    if (!control || !control->IsShown() || !control->IsWindowEnabled())
         return false;
-    fx::Button(control).Click();
+    sendClick(control->widget());
     return true;
 }
 

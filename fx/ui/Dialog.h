@@ -7,6 +7,8 @@
 // may fill, select and click by control id; headless without an observer the
 // dialog is cancelled with a line on stderr, so nothing waits for a person.
 
+#include <vector>
+
 #include "fx/ui/Window.h"
 
 class QEvent;
@@ -37,8 +39,33 @@ public:
     bool IsRunning() const { return m_running; }   // modal and not ended yet
     int Result() const { return m_result; }
 
-    // The click of a button or a check box, by id, as the person would do it.
+    // The click of a button, a check box or a static that reports clicks, by
+    // id, as the person does it: a press and a release of the left mouse
+    // button on the control, passing PreTranslateEvent and the control's own
+    // mouse handling like a real click. False (and nothing happens) when the
+    // control is missing, hidden or disabled.
     bool ClickDlgItem(int id);
+
+    // The dialog's controls in template order, each as the window object
+    // that answers for it now (the taker of a control taken over).
+    std::vector<Window*> Controls() const;
+
+    // Start and idle, for automation (fx/Automation.h). A dialog that goes on
+    // starting after it opens (a start timer whose first tick picks what to
+    // show, loads, downloads) calls MarkStarting() in OnInitDialog and
+    // MarkStarted() when that start is over (at the end of the start timer's
+    // first tick). Such a dialog runs by itself: an observer waits until it
+    // is idle, and a script line for a window that is not there yet waits
+    // for that window instead of cancelling at once.
+    void MarkStarting() { m_starting = true; m_runsByItself = true; }
+    void MarkStarted() { m_starting = false; }
+    bool IsStarted() const { return !m_starting; }
+    bool RunsByItself() const { return m_runsByItself; }
+    // Shown, started and no message posted to any window waiting.
+    bool IsIdle() const;
+    // The page of `templateId` shown inside one of this dialog's host areas
+    // (CreateInside), the newest when there are several; nullptr when none.
+    Dialog* FindPage(int templateId) const;
 
     intptr_t WindowProc(unsigned message, uintptr_t wParam, intptr_t lParam) override;
 
@@ -81,6 +108,8 @@ private:
     int m_result = 0;
     fx::BaseUnits m_units;
     QEventLoop* m_loop = nullptr;  // of the running modal run
+    bool m_starting = false;      // MarkStarting() until MarkStarted()
+    bool m_runsByItself = false;  // MarkStarting() was called
     bool m_dragging = false;  // a caption-less pop-up moved by its surface
     int m_dragX = 0, m_dragY = 0;
 };

@@ -31,8 +31,17 @@ std::unordered_set<const Window*>& liveWindows()
 
 const QEvent::Type kMessageEvent = static_cast<QEvent::Type>(QEvent::registerEventType());
 
+int g_queuedMessages = 0;
+
+// Counted from posting until it is handled or dropped with its window.
 struct MessageEvent : QEvent {
-    MessageEvent(unsigned m, uintptr_t w, intptr_t l) : QEvent(kMessageEvent), message(m), wParam(w), lParam(l) {}
+    MessageEvent(unsigned m, uintptr_t w, intptr_t l) : QEvent(kMessageEvent), message(m), wParam(w), lParam(l)
+    {
+        ++g_queuedMessages;
+    }
+    ~MessageEvent() override { --g_queuedMessages; }
+    MessageEvent(const MessageEvent&) = delete;
+    MessageEvent& operator=(const MessageEvent&) = delete;
     unsigned message;
     uintptr_t wParam;
     intptr_t lParam;
@@ -47,6 +56,8 @@ Dialog* dialogFor(Window* target)
 }  // namespace
 
 LayerKey MakeLayerKey() { return LayerKey(); }
+
+int QueuedMessages() { return g_queuedMessages; }
 
 bool IsLive(const Window* window) { return window && liveWindows().count(window) != 0; }
 
@@ -242,6 +253,7 @@ bool Window::SubclassDlgItem(int id, Window* parent)
     Destroy(MakeLayerKey(), false);
     m_impl->widget = original->m_impl->widget;
     m_impl->ownsWidget = false;
+    m_impl->text = original->m_impl->text;  // it answers for the control's text too
     m_impl->hook = std::make_unique<WindowHook>(this);  // timers and queued messages only
     m_parent = parent;
     m_id = id;

@@ -39,6 +39,9 @@ private:
 // and host areas they pass in).
 bool IsLive(const Window* window);
 
+// Messages posted (PostMessage) and neither handled nor dropped yet.
+int QueuedMessages();
+
 // One window object answering for a control another one made
 // (Window::SubclassDlgItem): while it lives the parent's id answers the taker
 // and the control's events reach the taker; its end gives the id back. The

@@ -103,7 +103,9 @@ TEST(AutoScriptParse, RefusesWhatItCannotRead)
     } cases[] = {
         {"msgbox MAYBE", "line 1: msgbox answers OK, CANCEL, YES or NO"},
         {"msgbox OK now", "line 1: msgbox takes one word"},
-        {"\nclick 3", "line 2: expected msgbox or dialog"},
+        {"\nclick 3", "line 2: expected msgbox, dialog or dump"},
+        {"dump", "line 1: dump needs a template id"},
+        {"dump 129 now", "line 1: dump takes one template id"},
         {"dialog", "line 1: dialog needs a template id"},
         {"dialog x12", "line 1: dialog needs a template id"},
         {"dialog 12 press 3", "line 1: expected set"},
