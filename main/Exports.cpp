@@ -4,6 +4,7 @@
 #include "fx/Resources.h"
 #include "main/command/CommandDispatcher.h"
 #include "main/res/Resources.h"
+#include "main/window/PaymentGallery.h"
 
 // The host's one entry: a command number and two texts in, one text out.
 ZAN_EXPORT CString MInterface(int command, CString text1, CString text2)
@@ -15,5 +16,19 @@ ZAN_EXPORT CString MInterface(int command, CString text1, CString text2)
     } catch (...) {
         // Nothing may cross into the host; an exhausted heap is a failed call.
         return CString("ERROR");
+    }
+}
+
+// Renders the payment window into `dir` for `zanpay gallery`; answers the
+// number of pictures written.
+ZAN_EXPORT int ZanRenderGallery(const char* dir)
+{
+    if (!dir)
+        return 0;
+    fx::ModuleGuard guard(zanmain::kResources);
+    try {
+        return zanmain::RenderPaymentGallery(dir);
+    } catch (...) {
+        return 0;
     }
 }

@@ -40,7 +40,19 @@ constexpr ControlTemplate kControls[] = {
     {kAccumulate, ControlKind::PushButton, 61, 206, 37, 13, "", kImageButton},
     {kBanner, ControlKind::BrowserView, 1, 222, 220, 12, "", kChild},
 };
+constexpr ControlTemplate kSampleControls[] = {
+    {-1, ControlKind::StaticText, 6, 6, 140, 10, "신용카드 정보를 입력하세요.", kChild},
+    {-1, ControlKind::StaticText, 6, 24, 40, 10, "카드번호", kChild},
+    {3003, ControlKind::Edit, 50, 22, 100, 12, "", kChild | WS_TABSTOP | ES_AUTOHSCROLL},
+    {-1, ControlKind::StaticText, 6, 42, 40, 10, "유효기간", kChild},
+    {3004, ControlKind::Edit, 50, 40, 40, 12, "", kChild | WS_TABSTOP | ES_AUTOHSCROLL},
+    {3005, ControlKind::CheckBox, 6, 60, 140, 10, "약관에 동의합니다", kChild | WS_TABSTOP | BS_AUTOCHECKBOX},
+};
 }  // namespace
+
+const fx::DialogTemplate kSamplePage = {
+    kSamplePageId, 0, 0, 161, 170, "", "굴림", 9, WS_CHILD, kSampleControls,
+};
 
 const fx::DialogTemplate kPaymentDialog = {
     ids::kPaymentDialog, 0, 0, 222, 235, "", "굴림", 9, kDialogStyle, kControls,

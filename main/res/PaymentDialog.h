@@ -7,4 +7,8 @@ namespace zanmain::res {
 
 extern const fx::DialogTemplate kPaymentDialog;
 
+// A sample method page for the gallery's picture of the host area.
+inline constexpr int kSamplePageId = 130;
+extern const fx::DialogTemplate kSamplePage;
+
 }  // namespace zanmain::res

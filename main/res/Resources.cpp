@@ -9,6 +9,7 @@ namespace {
 
 const fx::DialogTemplate* const kDialogs[] = {
     &res::kPaymentDialog,
+    &res::kSamplePage,
 };
 
 }  // namespace

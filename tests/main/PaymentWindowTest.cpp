@@ -5,6 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <array>
 #include <fstream>
 #include <functional>
@@ -587,6 +592,90 @@ TEST_F(PaymentWindowTest, CancelIsIgnoredWhileADownloadRuns)
     EXPECT_TRUE(window.busyAtCancel);
     EXPECT_EQ(count("ZANcd.dll\tLoadDLL"), 1u);
     EXPECT_TRUE(driver.boxes.empty());
+}
+
+// ---- the help link ---------------------------------------------------------
+
+// A desktop opener that reports the address, then stays until the test lets
+// it go, as a browser kept in the foreground would.
+TEST_F(PaymentWindowTest, HelpLinkOpensTheHelpPageWithoutFreezingTheWindow)
+{
+    serveReply("");
+    const std::string bin = root.path() + "/bin", opened = root.path() + "/opened",
+                      release = root.path() + "/release";
+    ASSERT_EQ(mkdir(bin.c_str(), 0700), 0);
+    ASSERT_EQ(mkfifo(opened.c_str(), 0600), 0);
+    ASSERT_EQ(mkfifo(release.c_str(), 0600), 0);
+    std::ofstream(bin + "/xdg-open") << "#!/bin/sh\nprintf '%s' \"$1\" > " << opened << "\ncat " << release
+                                     << " > /dev/null\n";
+    ASSERT_EQ(chmod((bin + "/xdg-open").c_str(), 0700), 0);
+    const std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin";
+    setenv("PATH", (bin + ":" + oldPath).c_str(), 1);
+
+    const int reader = open(opened.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    std::string url;
+    Driver driver;
+    driver.then([](PaymentWindow& w) { Click(w, ids::kHelpLink); })
+        .then([&](PaymentWindow&) {
+            // The opener has written and now waits; the window still runs this step.
+            for (int turns = 0; turns < 300 && url.empty(); ++turns) {
+                pollfd p{reader, POLLIN, 0};
+                if (poll(&p, 1, 100) == 1) {
+                    char buf[256];
+                    for (ssize_t n; (n = read(reader, buf, sizeof buf)) > 0;)
+                        url.append(buf, size_t(n));
+                }
+            }
+        })
+        .then([](PaymentWindow& w) { Click(w, 1028); })
+        .then([](PaymentWindow& w) { EXPECT_EQ(w.Loader().currentMethod, method::Isp); });
+    EXPECT_EQ(runWindow(driver), Driver::kLeftOpen);
+    setenv("PATH", oldPath.c_str(), 1);
+    EXPECT_EQ(url, server.Url("/help/"));
+
+    // Let the opener go.
+    for (int tries = 0; tries < 100; ++tries) {
+        const int writer = open(release.c_str(), O_WRONLY | O_NONBLOCK);
+        if (writer >= 0) {
+            close(writer);
+            break;
+        }
+        usleep(20000);
+    }
+    close(reader);
+}
+
+// ---- on a real display -----------------------------------------------------
+
+// Run on an X server (ctest runs it under xvfb-run with the xcb platform):
+// the window as a person sees it, its picture kept in the test's output
+// folder. Elsewhere it has nothing to show and is skipped.
+TEST_F(PaymentWindowTest, OnDisplay)
+{
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    if (!platform || std::string(platform) != "xcb" || fx::IsHeadless())
+        GTEST_SKIP() << "needs QT_QPA_PLATFORM=xcb and an X display";
+    serveReply("option=0|name=Test Shop|url=about:blank");
+    const std::string dir = zantest::TempMachineRoot::buildOutputDir() + "/test-output/payment_window_tests";
+    ASSERT_EQ(system(("mkdir -p '" + dir + "'").c_str()), 0);
+    const std::string picture = dir + "/payment-window-xcb.png";
+    std::remove(picture.c_str());
+    Driver driver;
+    bool visible = false;
+    driver.then([](PaymentWindow& w) { w.UpdateWindow(); })
+        .then([&](PaymentWindow& w) {
+            visible = w.IsWindowVisible();
+            EXPECT_EQ(w.Loader().currentMethod, method::Card);
+            EXPECT_TRUE(w.SaveImage(picture.c_str()));
+        })
+        .then([](PaymentWindow& w) { Click(w, ids::kCancel); });
+    EXPECT_EQ(runWindow(driver), kCancelled);
+    EXPECT_TRUE(visible);
+    std::ifstream png(picture, std::ios::binary);
+    std::string head(8, '\0');
+    png.read(head.data(), 8);
+    EXPECT_EQ(head, "\x89PNG\r\n\x1a\n");
 }
 
 }  // namespace
