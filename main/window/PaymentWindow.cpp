@@ -82,6 +82,9 @@ bool PaymentWindow::OnInitDialog()
     setUpButtons();
     m_run.session->combinedPointState = 0;
     GetDlgItem(ids::kNext)->ShowWindow(fx::SW_HIDE);
+    // The window goes on starting by itself until its start timer's first
+    // tick has picked the first method: automation waits for that.
+    MarkStarting();
     SetTimer(ids::kStartTimer, ids::kStartDelayMs);
     return true;
 }
@@ -138,6 +141,7 @@ intptr_t PaymentWindow::WindowProc(unsigned message, uintptr_t wParam, intptr_t 
             KillTimer(ids::kStartTimer);
             m_started = true;
             activateMethod(FirstMethod(m_run.session->goPayMethod, m_run.session->cyberMoneyKind));
+            MarkStarted();
             return 0;
         }
         if (wParam == ids::kModuleTimer) {

@@ -1,5 +1,6 @@
 #include "PaymentRig.h"
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -72,6 +73,11 @@ std::string PaymentRig::Script(const Checkout& checkout, const std::vector<std::
 ZanpayProcess PaymentRig::StartPay(const std::string& script, const std::string& autoLines,
                                    std::vector<std::pair<std::string, std::string>> env) const
 {
+    // Qt's runtime folder, so that its notice does not mix with zanpay's stderr.
+    const std::string runtime = root.path() + "/run";
+    std::filesystem::create_directories(runtime);
+    std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
+    env.emplace_back("XDG_RUNTIME_DIR", runtime);
     return ZanpayProcess(root.path(),
                          {"script", "--root", root.path(), "--auto", write("payment.auto", autoLines),
                           write("payment.zps", script)},
