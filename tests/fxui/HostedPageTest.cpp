@@ -126,6 +126,8 @@ protected:
     bool OnCommand(int id, int code, Window* control) override
     {
         commands.push_back(id);
+        if (id == 1000)  // this dialog's OK
+            EndDialog(fx::IDOK);
         return Dialog::OnCommand(id, code, control);
     }
 
@@ -196,7 +198,7 @@ TEST_F(HostedPageTest, LinesWaitForTheStartThePageAndWhatTheLastLineStarted)
               "dialog: 900\n"
               "dialog: 902\n"
               "control: 900 1000 ve- OK\n"
-              "control: 900 1007 --- \n"
+              "control: 900 1007 -e- \n"
               "control: 900 1008 ve- \n"
               "control: 900 1014 v-- Cancel\n"
               "control: 900 1019 ve- \xEC\x83\x81\xED\x92\x88\xEB\xAA\x85:\n"
