@@ -17,6 +17,7 @@
 #include <QPixmap>
 #include <QScreen>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -98,20 +99,21 @@ TEST(CardPaymentOnDisplay, PaysWithThePictureOfTheWindow)
     if (xvfb.Display().empty())
         GTEST_SKIP() << "Xvfb could not start";
 
+    // Outlive the server and its handler.
+    std::promise<void> asked, grabbed;
+    std::future<void> askedFuture = asked.get_future();
+    std::shared_future<void> grabbedFuture = grabbed.get_future().share();
+    std::atomic<bool> first{true};
+
     PaymentRig rig;
     ASSERT_EQ(rig.installStatus, 0) << rig.installOutput;
     ASSERT_EQ(rig.trustStatus, 0) << rig.trustOutput;
     rig.InstallCardModule();
     rig.TellModule(std::string("fill=card\ndata=") + kCardData + "\n");
 
-    std::promise<void> asked, grabbed;
-    std::future<void> askedFuture = asked.get_future();
-    std::shared_future<void> grabbedFuture = grabbed.get_future().share();
     const std::string certificate = rig.serverKey.CertificatePem();
-    bool first = true;
-    rig.server.Handle(kCertPath, [&, grabbedFuture](const zantest::Request&) {
-        if (first) {
-            first = false;
+    rig.server.Handle(kCertPath, [&asked, &first, certificate, grabbedFuture](const zantest::Request&) {
+        if (first.exchange(false)) {
             asked.set_value();
             grabbedFuture.wait_for(60s);  // never longer, whatever the test does
         }
@@ -136,6 +138,7 @@ TEST(CardPaymentOnDisplay, PaysWithThePictureOfTheWindow)
     if (held) {
         ::setenv("DISPLAY", xvfb.Display().c_str(), 1);
         ::setenv("QT_QPA_PLATFORM", "xcb", 1);
+        ::setenv("XDG_RUNTIME_DIR", (rig.root.path() + "/run").c_str(), 1);
         int argc = 1;
         char name[] = "e2e_payment_display_tests";
         char* argv[] = {name, nullptr};

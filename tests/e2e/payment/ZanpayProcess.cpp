@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <signal.h>
 #include <fstream>
 #include <sstream>
 
@@ -47,10 +48,28 @@ ZanpayProcess::ZanpayProcess(std::string workDir, std::vector<std::string> args,
     const std::string outPath = m_workDir + "/stdout.txt";
     const std::string errPath = m_workDir + "/stderr.txt";
 
+    // The environment is made before the fork: the child of a process with
+    // threads (the test servers) may only make async-signal-safe calls.
+    std::vector<std::string> entries;
+    for (char** e = environ; *e; ++e) {
+        std::string entry(*e);
+        const std::string name = entry.substr(0, entry.find('='));
+        bool replaced = false;
+        for (auto& [key, value] : env)
+            replaced = replaced || key == name;
+        if (!replaced)
+            entries.push_back(entry);
+    }
+    for (auto& [name, value] : env)
+        entries.push_back(name + "=" + value);
+    std::vector<char*> envp;
+    for (std::string& entry : entries)
+        envp.push_back(entry.data());
+    envp.push_back(nullptr);
+
     m_pid = ::fork();
     if (m_pid != 0)
         return;
-    // The child: only async-signal-safe calls and setenv before exec.
     int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     int in = ::open("/dev/null", O_RDONLY);
@@ -59,9 +78,7 @@ ZanpayProcess::ZanpayProcess(std::string workDir, std::vector<std::string> args,
     ::dup2(in, 0);
     ::dup2(out, 1);
     ::dup2(err, 2);
-    for (auto& [name, value] : env)
-        ::setenv(name.c_str(), value.c_str(), 1);
-    ::execv(program.c_str(), argv.data());
+    ::execve(program.c_str(), argv.data(), envp.data());
     ::_exit(127);
 }
 
