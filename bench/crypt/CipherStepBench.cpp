@@ -1,6 +1,10 @@
 // The cipher step of a "Card" payment with "noconfirm" under a 2048-bit
 // certificate, through ZANcrypt32's LoadDLL, against the raw OpenSSL work it
 // cannot avoid: PEM read, RSA encryption of the key, RC4 of the data, Base64.
+// And the cipher step of a multiple payment of 10 and 100 items, as the
+// payment window walks the items (each item's price and mid into the
+// session, the step, its session key and message back into the item),
+// against as many single steps: the run ends with the ratios.
 
 #include <benchmark/benchmark.h>
 #include <openssl/bio.h>
@@ -17,7 +21,9 @@
 #include <fstream>
 #include <memory>
 #include <stdexcept>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "fx/Library.h"
 #include "zan/Exports.h"
@@ -152,4 +158,66 @@ void BM_RawOpenSslWork(benchmark::State& state)
 }
 BENCHMARK(BM_RawOpenSslWork)->Unit(benchmark::kMicrosecond);
 
+void BM_MultiplePayment(benchmark::State& state)
+{
+    Machine& m = machine();
+    auto session = std::make_unique<PaySession>();
+    MerchantInfo merchant{};
+    session->payMethod = "Card";
+    session->reqSign = "noconfirm";
+    session->certsInfo = "00=1";
+    std::vector<LoopPayItem> items(static_cast<size_t>(state.range(0)));
+    for (size_t i = 0; i < items.size(); ++i) {
+        items[i].index = int32_t(i + 1);
+        items[i].mid = ("shop" + std::to_string(i + 1)).c_str();
+        items[i].price = std::to_string(1000 * (i + 1)).c_str();
+    }
+    for (auto _ : state) {
+        for (LoopPayItem& item : items) {
+            session->price = item.price;
+            session->mid = item.mid;
+            session->encrypted = kCardData.c_str();
+            if (m.loadDll(nullptr, nullptr, session.get(), &merchant, 1) != 1) {
+                state.SkipWithError("the cipher step failed");
+                break;
+            }
+            item.sessionKey = session->sessionKey;
+            item.encrypted = session->encrypted;
+        }
+    }
+}
+BENCHMARK(BM_MultiplePayment)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
+
+// Keeps the time per iteration of every run for the ratios at the end.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs)
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
+                perIteration[run.benchmark_name()] = run.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> perIteration;
+};
+
 }  // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    auto& t = reporter.perIteration;
+    if (t.count("BM_CipherStep") && t.count("BM_MultiplePayment/100") && t.count("BM_MultiplePayment/10")) {
+        const double single = t["BM_CipherStep"], ten = t["BM_MultiplePayment/10"],
+                     hundred = t["BM_MultiplePayment/100"];
+        std::printf("multiple payment of 100 items / 100 single steps: %.2f (at most 1.20)\n", hundred / (100 * single));
+        std::printf("multiple payment of 100 items / 10 x 10 items:    %.2f (linear: 1.00)\n", hundred / (10 * ten));
+    }
+    if (t.count("BM_CipherStep") && t.count("BM_RawOpenSslWork"))
+        std::printf("cipher step / raw OpenSSL work:                   %.2f\n",
+                    t["BM_CipherStep"] / t["BM_RawOpenSslWork"]);
+    benchmark::Shutdown();
+    return 0;
+}
