@@ -12,10 +12,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
+#include <time.h>
+
 #include <filesystem>
 #include <random>
-#include <thread>
 
 #include "NetTestSupport.h"
 #include "TestServer.h"
@@ -32,7 +32,16 @@ using zantest::TestServer;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+// Microseconds of the monotonic clock. (<chrono> cannot be compiled in a
+// file whose literals are code page 949.)
+long NowMicros()
+{
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    return long(now.tv_sec) * 1000000 + now.tv_nsec / 1000;
+}
+
+void SleepMicros(long micros) { ::usleep(useconds_t(micros)); }
 
 // The helper process, its standard output on a pipe.
 class Child {
@@ -117,20 +126,19 @@ protected:
     std::string sys(const std::string& name) const { return net.Root().system32() + "/" + name; }
 
     // One uninterrupted run: how long a whole install takes here.
-    Clock::duration TimedRun(const std::vector<std::string>& args)
+    long TimedRun(const std::vector<std::string>& args)
     {
-        const auto start = Clock::now();
+        const long start = NowMicros();
         Child child(args);
         const int status = child.Wait();
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << child.Output();
         EXPECT_NE(child.Output().find("result: 1"), std::string::npos) << child.Output();
-        return Clock::now() - start;
+        return NowMicros() - start;
     }
     // A moment from the child's start to a little past a whole run.
-    Clock::duration RandomMoment(Clock::duration whole)
+    long RandomMoment(long whole)
     {
-        std::uniform_int_distribution<long> pick(0, long(std::chrono::duration_cast<std::chrono::microseconds>(whole).count() * 12 / 10));
-        return std::chrono::microseconds(pick(random));
+        return std::uniform_int_distribution<long>(0, whole * 12 / 10)(random);
     }
 
     NetLibrary net;
@@ -185,7 +193,7 @@ TEST_F(CrashSafetyTest, KilledInstallLeavesTheOldFileOrTheNewOne)
         for (int kill = 0; kill < kKills; ++kill) {
             WriteAll(c.local, old);
             Child child({"getfile", c.url, c.local});
-            std::this_thread::sleep_for(RandomMoment(whole));
+            SleepMicros(RandomMoment(whole));
             child.Kill();
             child.Wait();
             EXPECT_TRUE(OldOrNew(c.local, old, c.fresh)) << "kill " << kill;
@@ -217,7 +225,7 @@ TEST_F(CrashSafetyTest, KilledInstallOfTheToolkitLeavesNoneOrAWholeOne)
         WriteAll(sys("ZANcrypt32.dll"), old);
         std::filesystem::remove(sys("ZANcrypto10.dll"));
         Child child({"getfile", url, sys("ZANcrypt32.dll")});
-        std::this_thread::sleep_for(RandomMoment(whole));
+        SleepMicros(RandomMoment(whole));
         child.Kill();
         child.Wait();
         EXPECT_TRUE(OldOrNew(sys("ZANcrypt32.dll"), old, crypt)) << "kill " << kill;
@@ -247,7 +255,7 @@ TEST_F(CrashSafetyTest, KilledProfileWriteLeavesTheTableBeforeOrAfter)
     for (int kill = 0; kill < kKills * 2; ++kill) {
         Child child({"profile", table, "VERSION", "ZANnet.dll", "4120", "4121-a-longer-build"});
         child.ReadUntil("written\n");
-        std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 20000)(random)));
+        SleepMicros(std::uniform_int_distribution<long>(0, 20000)(random));
         child.Kill();
         child.Wait();
         const std::string now = ReadAll(table);
