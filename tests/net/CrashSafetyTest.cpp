@@ -135,9 +135,13 @@ protected:
         EXPECT_NE(child.Output().find("result: 1"), std::string::npos) << child.Output();
         return NowMicros() - start;
     }
-    // A moment from the child's start to a little past a whole run.
-    long RandomMoment(long whole)
+    // A moment from the child's start to a little past a whole run; every
+    // second one falls late in the run, where the file is unpacked, flushed
+    // and put in place.
+    long RandomMoment(long whole, int kill)
     {
+        if (kill % 2)
+            return std::uniform_int_distribution<long>(whole * 6 / 10, whole * 11 / 10)(random);
         return std::uniform_int_distribution<long>(0, whole * 12 / 10)(random);
     }
 
@@ -190,14 +194,18 @@ TEST_F(CrashSafetyTest, KilledInstallLeavesTheOldFileOrTheNewOne)
         WriteAll(c.local, old);
         const auto whole = TimedRun({"getfile", c.url, c.local});
         ASSERT_EQ(ReadAll(c.local), c.fresh);
+        int installed = 0;
         for (int kill = 0; kill < kKills; ++kill) {
             WriteAll(c.local, old);
             Child child({"getfile", c.url, c.local});
-            SleepMicros(RandomMoment(whole));
+            SleepMicros(RandomMoment(whole, kill));
             child.Kill();
             child.Wait();
             EXPECT_TRUE(OldOrNew(c.local, old, c.fresh)) << "kill " << kill;
+            installed += ReadAll(c.local) == c.fresh;
         }
+        std::printf("%s: %d of %d kills came after the install, %d before it\n", c.name, installed, kKills,
+                    kKills - installed);
         // What a killed install left behind never stands in the way of the next.
         WriteAll(c.local, old);
         TimedRun({"getfile", c.url, c.local});
@@ -225,7 +233,7 @@ TEST_F(CrashSafetyTest, KilledInstallOfTheToolkitLeavesNoneOrAWholeOne)
         WriteAll(sys("ZANcrypt32.dll"), old);
         std::filesystem::remove(sys("ZANcrypto10.dll"));
         Child child({"getfile", url, sys("ZANcrypt32.dll")});
-        SleepMicros(RandomMoment(whole));
+        SleepMicros(RandomMoment(whole, kill));
         child.Kill();
         child.Wait();
         EXPECT_TRUE(OldOrNew(sys("ZANcrypt32.dll"), old, crypt)) << "kill " << kill;
