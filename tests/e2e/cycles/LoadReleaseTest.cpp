@@ -23,6 +23,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <ostream>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -145,6 +146,8 @@ struct Library {
     const char* name;
     Cycle cycle;
 };
+
+void PrintTo(const Library& library, std::ostream* out) { *out << library.name; }
 
 class LoadRelease : public ::testing::TestWithParam<Library> {
 protected:
