@@ -12,6 +12,7 @@
 #include "host/Escape.h"
 #include "host/HostLibrary.h"
 #include "host/Options.h"
+#include "host/ScriptLine.h"
 #include "host/Subcommand.h"
 
 namespace zanpay {
@@ -42,31 +43,6 @@ const char kHelp[] =
     "    | zanpay script --root /tmp/zanroot\n"
     ZANPAY_AUTO_HELP;
 
-struct Call {
-    int command = 0;
-    std::string text1, text2;
-};
-
-// The command is a decimal integer of any length, taken modulo 2^32.
-std::optional<uint32_t> parseCommand(const std::string& field)
-{
-    size_t i = 0;
-    bool negative = false;
-    if (i < field.size() && (field[i] == '+' || field[i] == '-'))
-        negative = field[i++] == '-';
-    if (i == field.size())
-        return std::nullopt;
-    uint32_t value = 0;
-    for (; i < field.size(); ++i) {
-        if (field[i] < '0' || field[i] > '9')
-            return std::nullopt;
-        value = value * 10u + uint32_t(field[i] - '0');
-    }
-    return negative ? uint32_t(0u - value) : value;
-}
-
-bool isBlank(const std::string& line) { return line.find_first_not_of(" \t") == std::string::npos; }
-
 class ScriptRun {
 public:
     ScriptRun(const HostLibrary& library, Automation& automation, bool raw)
@@ -75,25 +51,12 @@ public:
     // Answers false when the line was malformed (and says why on the output).
     bool Line(std::string line, size_t number)
     {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();  // CRLF files: an escaped CR is written \r
-        if (isBlank(line) || line[0] == '#')
+        const ScriptLine parsed = ParseScriptLine(std::move(line));
+        if (parsed.kind == ScriptLine::Kind::Skip)
             return true;
-        std::string fields[3];
-        size_t count = 0, start = 0;
-        for (;;) {
-            size_t tab = line.find('\t', start);
-            if (count == 3)
-                return error(number, "more than three fields (a TAB inside a text is written \\t)");
-            fields[count++] = line.substr(start, tab == std::string::npos ? std::string::npos : tab - start);
-            if (tab == std::string::npos)
-                break;
-            start = tab + 1;
-        }
-        auto command = parseCommand(fields[0]);
-        if (!command)
-            return error(number, "the command is not a decimal integer: " + Escape(fields[0]));
-        CString reply = m_library.Call(static_cast<int>(*command), text(fields[1]), text(fields[2]));
+        if (parsed.kind == ScriptLine::Kind::Malformed)
+            return error(number, parsed.why);
+        CString reply = m_library.Call(static_cast<int>(parsed.command), text(parsed.text1), text(parsed.text2));
         std::string out = "reply: " + m_automation.Render(reply.view()) + "\n";
         std::fwrite(out.data(), 1, out.size(), stdout);
         std::fflush(stdout);

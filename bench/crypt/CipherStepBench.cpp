@@ -1,6 +1,11 @@
 // The cipher step of a "Card" payment with "noconfirm" under a 2048-bit
 // certificate, through ZANcrypt32's LoadDLL, against the raw OpenSSL work it
 // cannot avoid: PEM read, RSA encryption of the key, RC4 of the data, Base64.
+// And the cipher step of a multiple payment of 10 and 100 items, as the
+// payment window walks the items (each item's price and mid into the
+// session, the step, its session key and message back into the item),
+// against as many single steps: the run ends with the ratios, each side
+// measured beside its peer round after round.
 
 #include <benchmark/benchmark.h>
 #include <openssl/bio.h>
@@ -17,7 +22,11 @@
 #include <fstream>
 #include <memory>
 #include <stdexcept>
+#include <algorithm>
+#include <chrono>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "fx/Library.h"
 #include "zan/Exports.h"
@@ -96,19 +105,58 @@ Machine& machine()
     return m;
 }
 
-void BM_CipherStep(benchmark::State& state)
+std::unique_ptr<PaySession> cardSession()
 {
-    Machine& m = machine();
     auto session = std::make_unique<PaySession>();
-    MerchantInfo merchant{};
     session->payMethod = "Card";
     session->reqSign = "noconfirm";
     session->certsInfo = "00=1";
-    for (auto _ : state) {
-        session->encrypted = kCardData.c_str();
-        if (m.loadDll(nullptr, nullptr, session.get(), &merchant, 1) != 1)
-            state.SkipWithError("the cipher step failed");
+    return session;
+}
+
+// The cipher step of one single payment.
+bool singleStep(PaySession& session)
+{
+    MerchantInfo merchant{};
+    session.encrypted = kCardData.c_str();
+    return machine().loadDll(nullptr, nullptr, &session, &merchant, 1) == 1;
+}
+
+std::vector<LoopPayItem> payItems(size_t count)
+{
+    std::vector<LoopPayItem> items(count);
+    for (size_t i = 0; i < items.size(); ++i) {
+        items[i].index = int32_t(i + 1);
+        items[i].mid = ("shop" + std::to_string(i + 1)).c_str();
+        items[i].price = std::to_string(1000 * (i + 1)).c_str();
     }
+    return items;
+}
+
+// The cipher step of a multiple payment, item by item as the payment window
+// runs it: the item's price and mid into the session, the step, the session
+// key and the message back into the item.
+bool multipleStep(PaySession& session, std::vector<LoopPayItem>& items)
+{
+    MerchantInfo merchant{};
+    for (LoopPayItem& item : items) {
+        session.price = item.price;
+        session.mid = item.mid;
+        session.encrypted = kCardData.c_str();
+        if (machine().loadDll(nullptr, nullptr, &session, &merchant, 1) != 1)
+            return false;
+        item.sessionKey = session.sessionKey;
+        item.encrypted = session.encrypted;
+    }
+    return true;
+}
+
+void BM_CipherStep(benchmark::State& state)
+{
+    auto session = cardSession();
+    for (auto _ : state)
+        if (!singleStep(*session))
+            state.SkipWithError("the cipher step failed");
 }
 BENCHMARK(BM_CipherStep)->Unit(benchmark::kMicrosecond);
 
@@ -152,4 +200,67 @@ void BM_RawOpenSslWork(benchmark::State& state)
 }
 BENCHMARK(BM_RawOpenSslWork)->Unit(benchmark::kMicrosecond);
 
+void BM_MultiplePayment(benchmark::State& state)
+{
+    auto session = cardSession();
+    auto items = payItems(size_t(state.range(0)));
+    for (auto _ : state)
+        if (!multipleStep(*session, items))
+            state.SkipWithError("the cipher step failed");
+}
+BENCHMARK(BM_MultiplePayment)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
+
+double secondsOf(const std::function<void()>& work)
+{
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// The ratios, each side measured right beside its peer, round after round,
+// so that a busy machine weighs on both alike.
+void printRatios(int rounds)
+{
+    auto session = cardSession();
+    auto hundred = payItems(100);
+    auto ten = payItems(10);
+    std::vector<double> againstSingles, againstTens;
+    bool ok = true;
+    for (int round = 0; round < rounds; ++round) {
+        const double singles = secondsOf([&] {
+            for (int i = 0; i < 100; ++i)
+                ok &= singleStep(*session);
+        });
+        const double multiple = secondsOf([&] { ok &= multipleStep(*session, hundred); });
+        const double tens = secondsOf([&] {
+            for (int i = 0; i < 10; ++i)
+                ok &= multipleStep(*session, ten);
+        });
+        againstSingles.push_back(multiple / singles);
+        againstTens.push_back(multiple / tens);
+    }
+    if (!ok) {
+        std::printf("the cipher step failed\n");
+        return;
+    }
+    std::printf("multiple payment of 100 items / 100 single steps: %.2f (at most 1.20; median of %d rounds)\n",
+                median(againstSingles), rounds);
+    std::printf("multiple payment of 100 items / 10 x 10 items:    %.2f (linear: 1.00)\n", median(againstTens));
+}
+
 }  // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    printRatios(15);
+    benchmark::Shutdown();
+    return 0;
+}
