@@ -248,6 +248,16 @@ long long monotonicMs()
 
 std::string lineName(const AutoLine& line) { return "line " + std::to_string(line.lineNumber); }
 
+// A window that runs by itself (the payment window) is cancelled as Escape
+// cancels it, so that its module hears the cancel and the close before its
+// library goes; one that refuses (a download still runs) is ended anyway.
+void cancel(Dialog& dialog)
+{
+    if (dialog.RunsByItself())
+        dialog.Cancel();
+    dialog.EndDialog(fx::IDCANCEL);
+}
+
 }  // namespace
 
 std::unique_ptr<AutoScript> AutoScript::Parse(std::string_view text, bool raw, std::string& error)
@@ -401,7 +411,7 @@ void AutoScript::giveUp(Dialog& dialog)
             why = "dialog " + std::to_string(head.templateId) + " did not come";
         note(lineName(head) + ": " + why + " within " + limitText() + ": " + name + " cancelled");
     }
-    dialog.EndDialog(fx::IDCANCEL);
+    cancel(dialog);
 }
 
 fx::DialogAnswer AutoScript::OnModalDialog(Dialog& dialog, int)
@@ -410,7 +420,7 @@ fx::DialogAnswer AutoScript::OnModalDialog(Dialog& dialog, int)
     if (m_lines.empty()) {
         m_waiting.reset();
         note("script used up: " + name + " cancelled");
-        dialog.EndDialog(fx::IDCANCEL);
+        cancel(dialog);
         return fx::DialogAnswer::Acted;
     }
     const AutoLine& head = m_lines.front();
@@ -431,7 +441,7 @@ fx::DialogAnswer AutoScript::OnModalDialog(Dialog& dialog, int)
     if (!dialog.RunsByItself()) {
         // Nothing more comes by itself: the line waits for another window.
         note(lineName(head) + " expects " + expected(head) + ": " + name + " cancelled");
-        dialog.EndDialog(fx::IDCANCEL);
+        cancel(dialog);
         return fx::DialogAnswer::Acted;
     }
     if (outOfTime(dialog))

@@ -35,6 +35,9 @@ public:
     bool CreateInside(Window* hostArea);
     // Ends a modal run with `code`; for a modeless dialog, destroys it.
     void EndDialog(int code);
+    // Cancels the dialog as the Escape key does: its own Cancel handling runs
+    // (a payment window tells its module first), and it may refuse.
+    void Cancel() { OnCancel(); }
     bool IsModal() const { return m_modal; }
     bool IsRunning() const { return m_running; }   // modal and not ended yet
     int Result() const { return m_result; }

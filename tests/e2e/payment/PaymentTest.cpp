@@ -90,7 +90,7 @@ std::vector<EndingCase> EndingCases()
         {"CancelledByTheCancelButton", true, "", "dialog 129 click 1014\n", false, "",
          {"dialog: 129", "dialog: 3001"}, {"2025", "16"}},
         {"CancelledWhenTheScriptIsUsedUp", true, "", "", false, "zanpay --auto: script used up: dialog 129 cancelled\n",
-         {"dialog: 129", "dialog: 3001"}, {}},
+         {"dialog: 129", "dialog: 3001"}, {"2025", "16"}},
         {"ModuleThatFinishesByItselfPaysWithoutALine", true, "notify=101:0\n", "", true, "",
          {"dialog: 129", "dialog: 3001"}, {"16"}},
     };
