@@ -10,7 +10,7 @@
 #include "fx/ui/Dialog.h"
 #include "host/Escape.h"
 
-namespace zanpay {
+namespace zan::host {
 
 namespace {
 
@@ -326,4 +326,4 @@ fx::DialogAnswer AutoScript::OnModalDialog(Dialog& dialog, int)
     return fx::DialogAnswer::Acted;
 }
 
-}  // namespace zanpay
+}  // namespace zan::host

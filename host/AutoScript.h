@@ -28,7 +28,7 @@
 
 #include "fx/Automation.h"
 
-namespace zanpay {
+namespace zan::host {
 
 struct AutoLine {
     enum class Kind { MessageBox, Dialog };
@@ -60,4 +60,4 @@ private:
     std::FILE* m_diagnostics = stderr;
 };
 
-}  // namespace zanpay
+}  // namespace zan::host

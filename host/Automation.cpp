@@ -5,7 +5,7 @@
 #include "host/AutoScript.h"
 #include "host/Escape.h"
 
-namespace zanpay {
+namespace zan::host {
 
 Automation::Automation(bool raw, std::FILE* out)
     : m_raw(raw), m_out(out), m_installed(this)
@@ -61,4 +61,4 @@ fx::DialogAnswer Automation::OnModalDialog(Dialog& dialog, int round)
     return m_script ? m_script->OnModalDialog(dialog, round) : fx::DialogAnswer::NotHandled;
 }
 
-}  // namespace zanpay
+}  // namespace zan::host

@@ -22,7 +22,7 @@
 #include "zan/Exports.h"
 #include "zan/Records.h"
 
-namespace zanpay {
+namespace zan::host {
 
 namespace {
 
@@ -213,4 +213,4 @@ int runCipher(const std::vector<std::string>& args)
 ZANPAY_SUBCOMMAND(cipher, "cipher", "runs the cipher step on a session read from a file and prints what changed",
                   kHelp, runCipher);
 
-}  // namespace zanpay
+}  // namespace zan::host

@@ -14,7 +14,7 @@
 #include "host/Subcommand.h"
 #include "host/TrustCommand.h"
 
-namespace zanpay {
+namespace zan::host {
 
 namespace {
 
@@ -93,4 +93,4 @@ int runInstall(const std::vector<std::string>& args)
 ZANPAY_SUBCOMMAND(install, "install", "copy the built libraries and the runtime into a machine root", kHelp,
                   runInstall);
 
-}  // namespace zanpay
+}  // namespace zan::host

@@ -15,7 +15,7 @@
 #include "net/TrustGate.h"
 #include "net/ToolkitFetch.h"
 
-namespace zannet {
+namespace zan::net {
 
 bool IsPlainFile(const CString& stagingPath)
 {
@@ -97,4 +97,4 @@ int InstallFile(const char* url, const char* localPath, Window* parent, const Re
     return result;
 }
 
-}  // namespace zannet
+}  // namespace zan::net

@@ -10,7 +10,7 @@
 #include "net/DownloadProgress.h"
 #include "skin/SkinDialog.h"
 
-namespace zannet {
+namespace zan::net {
 
 // Messages the download loop and the outside world send the window.
 constexpr unsigned kSetPercentMessage = 1128;   // wParam: percentage
@@ -21,7 +21,7 @@ constexpr unsigned kAbortMessage = 2025;        // stop the download
 constexpr unsigned kWindowOpenedMessage = 2024; // to the parent: wParam 105, lParam the window
 constexpr uintptr_t kProgressWindowOpened = 105;
 
-class ProgressDialog : public skin::SkinDialog {
+class ProgressDialog : public zan::skin::SkinDialog {
 public:
     ProgressDialog();
     intptr_t WindowProc(unsigned message, uintptr_t wParam, intptr_t lParam) override;
@@ -42,4 +42,4 @@ private:
 // at (left, bottom).
 std::unique_ptr<DownloadProgress> OpenProgressWindow(Window* parent, const Rect* placement);
 
-}  // namespace zannet
+}  // namespace zan::net

@@ -4,7 +4,7 @@
 #include "crypt/wallet/WalletWorker.h"
 #include "zan/Records.h"
 
-namespace zan::wallet {
+namespace zan::crypt::wallet {
 
 namespace {
 constexpr int kSaveBuyerInfo = 2;
@@ -24,4 +24,4 @@ int RunOperation(PaySession* session, BuyerInfo* buyer, int operation)
     return operation == kSaveBuyerInfo ? worker.SaveToWallet() : worker.LoadFromWallet();
 }
 
-}  // namespace zan::wallet
+}  // namespace zan::crypt::wallet

@@ -9,7 +9,7 @@
 #include "main/command/ResultTable.h"
 #include "main/window/PaymentRun.h"
 
-namespace zanmain {
+namespace zan::main {
 
 namespace {
 constexpr const char* kSuccess = "SUCCESS";
@@ -107,4 +107,4 @@ CString CommandDispatcher::walletOperation(int operation)
     return RunWalletOperation(*m_state.session, *m_state.buyer, operation) ? kSuccess : kError;
 }
 
-}  // namespace zanmain
+}  // namespace zan::main

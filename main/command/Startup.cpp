@@ -8,7 +8,7 @@ namespace {
 __attribute__((constructor)) void recordVersion()
 {
     try {
-        zanmain::WriteVersionEntry("ZANmain.dll", "4115");
+        zan::main::WriteVersionEntry("ZANmain.dll", "4115");
     } catch (...) {
         // A version table that cannot be written does not stop the library.
     }

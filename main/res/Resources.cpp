@@ -2,9 +2,9 @@
 
 #include "zanres/MainImages.h"
 
-namespace zanmain {
+namespace zan::main {
 
 // Images and dialog templates join these tables as the windows are built.
 const fx::ModuleResources kResources{"ZANmain.dll", zanres::kMainImages, {}};
 
-}  // namespace zanmain
+}  // namespace zan::main

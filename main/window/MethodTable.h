@@ -14,7 +14,7 @@
 
 #include "fx/CString.h"
 
-namespace zanmain {
+namespace zan::main {
 
 using MethodNumber = int32_t;
 
@@ -69,4 +69,4 @@ struct ButtonState {
     friend bool operator==(const ButtonState&, const ButtonState&) = default;
 };
 
-}  // namespace zanmain
+}  // namespace zan::main

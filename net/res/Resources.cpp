@@ -9,7 +9,7 @@
 #include "fx/ui/DialogTemplate.h"
 #include "zanres/NetImages.h"
 
-namespace zannet {
+namespace zan::net {
 
 namespace {
 
@@ -63,4 +63,4 @@ const char* StringResource(int id)
     return "";
 }
 
-}  // namespace zannet
+}  // namespace zan::net
