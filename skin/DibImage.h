@@ -69,7 +69,7 @@ public:
 
 private:
     // Takes the reader's answer: the bitmap, or the failure and nothing.
-    bool Take(const char* failure, fx::Dib&& read);
+    bool take(const char* failure, fx::Dib&& read);
 
     fx::Dib m_dib;
     std::string m_failure;

@@ -92,15 +92,15 @@ private:
         QImage mask;   // one bit a pixel: set where the image shows
         int width = 0, height = 0;
     };
-    static int LoadPicture(int id, fx::COLORREF transparent, Picture* out);
+    static int loadPicture(int id, fx::COLORREF transparent, Picture* out);
 
     QAbstractButton* button() const;
-    bool IsPressed() const;
-    void Paint();
-    void DrawPicture(QPainter& painter, const Picture& picture, const QRect& client, bool pressed);
-    void SetMouseOver(bool over);
-    void Clicked();
-    void Redraw(bool redraw);
+    bool isPressed() const;
+    void paint();
+    void drawPicture(QPainter& painter, const Picture& picture, const QRect& client, bool pressed);
+    void setMouseOver(bool over);
+    void onClicked();
+    void redrawIf(bool redraw);
 
     Picture m_in, m_out;
     fx::COLORREF m_colors[kColorSlots];

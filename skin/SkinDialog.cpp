@@ -14,13 +14,13 @@ bool SkinDialog::SetBackground(int resourceId, int mode)
 {
     m_mode = mode;
     const bool loaded = m_background.LoadResource(resourceId);
-    ApplyControlColors();
+    applyControlColors();
     if (QWidget* w = widget())
         w->update();
     return loaded;
 }
 
-void SkinDialog::ApplyControlColors()
+void SkinDialog::applyControlColors()
 {
     QWidget* dialog = widget();
     if (!dialog || !m_background.IsLoaded())
@@ -70,7 +70,7 @@ bool SkinDialog::OnEvent(QEvent& event)
         return true;
     }
     if (event.type() == QEvent::ChildPolished)
-        ApplyControlColors();
+        applyControlColors();
     return Dialog::OnEvent(event);
 }
 

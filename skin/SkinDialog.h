@@ -37,7 +37,7 @@ protected:
 private:
     // Statics, group boxes and buttons let the background through; edits,
     // lists, progress bars and trackbars keep their own colours.
-    void ApplyControlColors();
+    void applyControlColors();
 
     DibImage m_background;
     int m_mode = 0;

@@ -24,7 +24,7 @@ constexpr int kValueControls[] = {
 
 // The buttons' background: the button face lightened by 30 in each
 // channel, added as one number; only the low 24 bits make a colour.
-fx::COLORREF ButtonBackground()
+fx::COLORREF buttonBackground()
 {
     return (fx::GetSysColor(fx::COLOR_BTNFACE) + fx::RGB(30, 30, 30)) & 0xFFFFFF;
 }
@@ -40,25 +40,25 @@ bool ReceiptDialog::OnInitDialog()
 {
     zan::skin::SkinDialog::OnInitDialog();
     SetBackground(ids::kBackground, zan::skin::kDrawCenter);
-    SetUpButton(m_ok, ids::kOk, ids::kOkIn, ids::kOkOut);
-    SetUpButton(m_cancel, ids::kCancel, ids::kCancelIn, ids::kCancelOut);
-    HideRows();
-    ApplyPlan(PlanReceipt(m_texts));
-    PlaceOverHostArea();
+    setUpButton(m_ok, ids::kOk, ids::kOkIn, ids::kOkOut);
+    setUpButton(m_cancel, ids::kCancel, ids::kCancelIn, ids::kCancelOut);
+    hideRows();
+    applyPlan(PlanReceipt(m_texts));
+    placeOverHostArea();
     return true;
 }
 
-void ReceiptDialog::SetUpButton(zan::skin::SkinButton& button, int id, int inImage, int outImage)
+void ReceiptDialog::setUpButton(zan::skin::SkinButton& button, int id, int inImage, int outImage)
 {
     button.Attach(id, this);
     button.SetImages(inImage, kMagentaKey, outImage, kMagentaKey);
     button.SetCursor(ids::kHandCursor);
     button.SetDrawBorder(false, false);
-    button.SetColor(zan::skin::kColorBackgroundIn, ButtonBackground(), false);
-    button.SetColor(zan::skin::kColorBackgroundOut, ButtonBackground(), false);
+    button.SetColor(zan::skin::kColorBackgroundIn, buttonBackground(), false);
+    button.SetColor(zan::skin::kColorBackgroundOut, buttonBackground(), false);
 }
 
-void ReceiptDialog::HideRows()
+void ReceiptDialog::hideRows()
 {
     for (int id : kValueControls)
         SetDlgItemText(id, "");
@@ -68,7 +68,7 @@ void ReceiptDialog::HideRows()
     }
 }
 
-void ReceiptDialog::ApplyPlan(const ReceiptPlan& plan)
+void ReceiptDialog::applyPlan(const ReceiptPlan& plan)
 {
     Window* goods = GetDlgItem(ids::kGoodsLabel);
     Window* amount = GetDlgItem(ids::kAmountLabel);
@@ -105,7 +105,7 @@ void ReceiptDialog::ApplyPlan(const ReceiptPlan& plan)
     }
 }
 
-void ReceiptDialog::PlaceOverHostArea()
+void ReceiptDialog::placeOverHostArea()
 {
     if (!m_placeOver || !m_placeOver->IsWindow())
         return;

@@ -7,7 +7,7 @@ namespace zan::crypt::receipt {
 
 namespace {
 
-int ShiftOf(int layout)
+int shiftOf(int layout)
 {
     switch (layout) {
     case kOcbPointLayout:
@@ -26,7 +26,7 @@ ReceiptPlan PlanReceipt(const ReceiptTexts& t)
 {
     using namespace ids;
     ReceiptPlan plan;
-    plan.shift = ShiftOf(t.layout);
+    plan.shift = shiftOf(t.layout);
     auto& rows = plan.rows;
     rows.push_back({kGoodsLabel, kGoods, nullptr, t.goods});
     rows.push_back({kAmountLabel, kAmount, nullptr, t.amount, Ink::Red});
