@@ -8,7 +8,7 @@
 #include "fx/Files.h"
 #include "fx/Resources.h"
 
-namespace skin {
+namespace zan::skin {
 
 namespace {
 
@@ -18,8 +18,8 @@ using namespace fx::dib;
 // room for the headers and a full colour table.
 constexpr uint64_t kMaxFileBytes = (256u << 20) + 64 * 1024;
 
-void Put16(std::vector<uint8_t>& out, uint16_t v) { out.push_back(uint8_t(v)); out.push_back(uint8_t(v >> 8)); }
-void Put32(std::vector<uint8_t>& out, uint32_t v)
+void put16(std::vector<uint8_t>& out, uint16_t v) { out.push_back(uint8_t(v)); out.push_back(uint8_t(v >> 8)); }
+void put32(std::vector<uint8_t>& out, uint32_t v)
 {
     for (int i = 0; i < 4; ++i)
         out.push_back(uint8_t(v >> (8 * i)));
@@ -27,7 +27,7 @@ void Put32(std::vector<uint8_t>& out, uint32_t v)
 
 }  // namespace
 
-bool DibImage::Take(const char* failure, fx::Dib&& read)
+bool DibImage::take(const char* failure, fx::Dib&& read)
 {
     *this = DibImage();
     if (failure) {
@@ -60,25 +60,25 @@ bool DibImage::LoadPacked(std::span<const uint8_t> bytes)
 {
     fx::Dib read;
     const char* failure = fx::ReadPackedDib(bytes, read);
-    return Take(failure, std::move(read));
+    return take(failure, std::move(read));
 }
 
 bool DibImage::LoadFile(const char* path)
 {
     std::ifstream in(path ? path : "", std::ios::binary);
     if (!in)
-        return Take(kNotDib, {});
+        return take(kNotDib, {});
     in.seekg(0, std::ios::end);
     std::streamoff size = in.tellg();
     if (size < 0)
-        return Take(kNotDib, {});
+        return take(kNotDib, {});
     // A file larger than any image we would accept is refused before it is read.
     if (uint64_t(size) > kMaxFileBytes)
-        return Take(kNoStorage, {});
+        return take(kNoStorage, {});
     std::vector<uint8_t> bytes(static_cast<size_t>(size));
     in.seekg(0);
     if (!bytes.empty() && !in.read(reinterpret_cast<char*>(bytes.data()), size))
-        return Take(kShortRows, {});
+        return take(kShortRows, {});
     return LoadFileBytes(bytes);
 }
 
@@ -86,7 +86,7 @@ bool DibImage::LoadFileBytes(std::span<const uint8_t> bytes)
 {
     fx::Dib read;
     const char* failure = fx::ReadDibFile(bytes, read);
-    return Take(failure, std::move(read));
+    return take(failure, std::move(read));
 }
 
 std::vector<uint8_t> DibImage::Packed() const
@@ -95,17 +95,17 @@ std::vector<uint8_t> DibImage::Packed() const
     if (!IsLoaded())
         return out;
     out.reserve(kInfoHeaderSize + m_dib.table.size() + m_dib.rows.size());
-    Put32(out, kInfoHeaderSize);
-    Put32(out, uint32_t(m_dib.width));
-    Put32(out, uint32_t(m_dib.height));
-    Put16(out, 1);
-    Put16(out, uint16_t(m_dib.bitCount));
-    Put32(out, m_dib.compression);
-    Put32(out, 0);  // image size: 0 is allowed for uncompressed rows
-    Put32(out, uint32_t(m_dib.xPelsPerMeter));
-    Put32(out, uint32_t(m_dib.yPelsPerMeter));
-    Put32(out, m_dib.colorsUsed);
-    Put32(out, m_dib.colorsImportant);
+    put32(out, kInfoHeaderSize);
+    put32(out, uint32_t(m_dib.width));
+    put32(out, uint32_t(m_dib.height));
+    put16(out, 1);
+    put16(out, uint16_t(m_dib.bitCount));
+    put32(out, m_dib.compression);
+    put32(out, 0);  // image size: 0 is allowed for uncompressed rows
+    put32(out, uint32_t(m_dib.xPelsPerMeter));
+    put32(out, uint32_t(m_dib.yPelsPerMeter));
+    put32(out, m_dib.colorsUsed);
+    put32(out, m_dib.colorsImportant);
     out.insert(out.end(), m_dib.table.begin(), m_dib.table.end());
     out.insert(out.end(), m_dib.rows.begin(), m_dib.rows.end());
     return out;
@@ -120,9 +120,9 @@ std::vector<uint8_t> DibImage::FileBytes() const
     out.reserve(kFileHeaderSize + packed.size());
     out.push_back('B');
     out.push_back('M');
-    Put32(out, uint32_t(kFileHeaderSize + packed.size()));
-    Put32(out, 0);
-    Put32(out, uint32_t(kFileHeaderSize + kInfoHeaderSize + m_dib.table.size()));
+    put32(out, uint32_t(kFileHeaderSize + packed.size()));
+    put32(out, 0);
+    put32(out, uint32_t(kFileHeaderSize + kInfoHeaderSize + m_dib.table.size()));
     out.insert(out.end(), packed.begin(), packed.end());
     return out;
 }
@@ -169,18 +169,18 @@ DibImage DibImage::FromImage(const QImage& source)
     const size_t stride = size_t(fx::DibStride(w, bitCount));
 
     std::vector<uint8_t> packed;
-    Put32(packed, kInfoHeaderSize);
-    Put32(packed, uint32_t(w));
-    Put32(packed, uint32_t(h));  // bottom-up, as bitmaps are usually stored
-    Put16(packed, 1);
-    Put16(packed, uint16_t(bitCount));
-    Put32(packed, kBiRgb);
-    Put32(packed, 0);
-    Put32(packed, 2835);  // 72 dots per inch
-    Put32(packed, 2835);
+    put32(packed, kInfoHeaderSize);
+    put32(packed, uint32_t(w));
+    put32(packed, uint32_t(h));  // bottom-up, as bitmaps are usually stored
+    put16(packed, 1);
+    put16(packed, uint16_t(bitCount));
+    put32(packed, kBiRgb);
+    put32(packed, 0);
+    put32(packed, 2835);  // 72 dots per inch
+    put32(packed, 2835);
     const uint32_t colors = indexed ? uint32_t(source.colorCount()) : 0;
-    Put32(packed, colors == 256 ? 0 : colors);
-    Put32(packed, 0);
+    put32(packed, colors == 256 ? 0 : colors);
+    put32(packed, 0);
     if (indexed) {
         for (QRgb c : source.colorTable()) {
             packed.push_back(uint8_t(qBlue(c)));
@@ -208,4 +208,4 @@ DibImage DibImage::FromImage(const QImage& source)
     return out;
 }
 
-}  // namespace skin
+}  // namespace zan::skin

@@ -21,7 +21,7 @@
 
 class QPainter;
 
-namespace skin {
+namespace zan::skin {
 
 class DibImage {
 public:
@@ -69,10 +69,10 @@ public:
 
 private:
     // Takes the reader's answer: the bitmap, or the failure and nothing.
-    bool Take(const char* failure, fx::Dib&& read);
+    bool take(const char* failure, fx::Dib&& read);
 
     fx::Dib m_dib;
     std::string m_failure;
 };
 
-}  // namespace skin
+}  // namespace zan::skin

@@ -12,7 +12,7 @@
 #include "fx/ui/DialogTemplate.h"
 #include "skin/DibImage.h"
 
-namespace skin {
+namespace zan::skin {
 
 namespace {
 
@@ -20,15 +20,15 @@ QColor ToQColor(fx::COLORREF c) { return QColor(fx::GetRValue(c), fx::GetGValue(
 QColor SysColor(int index) { return ToQColor(fx::GetSysColor(index)); }
 QString ToQt(const std::string& cp949) { return QString::fromStdString(fx::Cp949ToUtf8(cp949)); }
 
-bool OpenWithDesktop(const std::string& url)
+bool openWithDesktop(const std::string& url)
 {
     // The shell's "open": the desktop's opener shows the page in the browser.
     return QProcess::startDetached(QStringLiteral("xdg-open"), {QString::fromStdString(url)});
 }
 
-SkinButton::UrlOpener& Opener()
+SkinButton::UrlOpener& urlOpener()
 {
-    static SkinButton::UrlOpener opener = OpenWithDesktop;
+    static SkinButton::UrlOpener opener = openWithDesktop;
     return opener;
 }
 
@@ -37,7 +37,7 @@ constexpr int kMaxTipWidth = 400;
 
 }  // namespace
 
-void SkinButton::SetUrlOpener(UrlOpener opener) { Opener() = opener ? std::move(opener) : UrlOpener(OpenWithDesktop); }
+void SkinButton::SetUrlOpener(UrlOpener opener) { urlOpener() = opener ? std::move(opener) : UrlOpener(openWithDesktop); }
 
 struct SkinButton::Links {
     QPixmap backgroundCopy;
@@ -84,7 +84,7 @@ bool SkinButton::Attach(int id, Window* parent)
     QObject::disconnect(target, &QAbstractButton::clicked, nullptr, nullptr);
     m_links->pressed = QObject::connect(target, &QAbstractButton::pressed, target,
                                      [this] { m_checkAtPress = button() && button()->isChecked(); });
-    m_links->clicked = QObject::connect(target, &QAbstractButton::clicked, target, [this] { Clicked(); });
+    m_links->clicked = QObject::connect(target, &QAbstractButton::clicked, target, [this] { onClicked(); });
     QObject::connect(target, &QAbstractButton::clicked, target, [parent, id] {
         fx::SendMessage(parent, fx::WM_COMMAND, fx::MakeCommandParam(id, fx::BN_CLICKED),
                         reinterpret_cast<intptr_t>(parent->GetDlgItem(id)));
@@ -93,7 +93,7 @@ bool SkinButton::Attach(int id, Window* parent)
     return true;
 }
 
-int SkinButton::LoadPicture(int id, fx::COLORREF transparent, Picture* out)
+int SkinButton::loadPicture(int id, fx::COLORREF transparent, Picture* out)
 {
     *out = Picture();
     if (id == 0)
@@ -131,14 +131,14 @@ int SkinButton::SetImages(int inId, fx::COLORREF inTransparent, int outId, fx::C
     m_in = Picture();
     m_out = Picture();
     Picture in, out;
-    int result = LoadPicture(inId, inTransparent, &in);
+    int result = loadPicture(inId, inTransparent, &in);
     if (result == kOk)
-        result = LoadPicture(outId, outTransparent, &out);
+        result = loadPicture(outId, outTransparent, &out);
     if (result == kOk) {
         m_in = std::move(in);
         m_out = std::move(out);
     }
-    Redraw(true);
+    redrawIf(true);
     return result;
 }
 
@@ -147,7 +147,7 @@ int SkinButton::SetColor(int slot, fx::COLORREF color, bool redraw)
     if (slot < 0 || slot >= kColorSlots)
         return kInvalidIndex;
     m_colors[slot] = color;
-    Redraw(redraw);
+    redrawIf(redraw);
     return kOk;
 }
 
@@ -157,7 +157,7 @@ void SkinButton::SetAlign(int align, bool redraw)
 {
     if (align == kAlignHorizontal || align == kAlignVertical || align == kAlignHorizontalRight)
         m_align = align;
-    Redraw(redraw);
+    redrawIf(redraw);
 }
 
 void SkinButton::SetFlat(bool flat, bool redraw)
@@ -165,20 +165,20 @@ void SkinButton::SetFlat(bool flat, bool redraw)
     m_flat = flat;
     if (!flat)
         m_mouseOver = false;
-    Redraw(redraw);
+    redrawIf(redraw);
 }
 
 void SkinButton::SetDrawBorder(bool on, bool redraw)
 {
     m_drawBorder = on;
-    Redraw(redraw);
+    redrawIf(redraw);
 }
 
 void SkinButton::SetDrawTransparent(bool on, bool redraw)
 {
     m_transparent = on;
     m_links->backgroundCopy = QPixmap();
-    Redraw(redraw);
+    redrawIf(redraw);
 }
 
 void SkinButton::SetCheck(int state, bool redraw)
@@ -186,7 +186,7 @@ void SkinButton::SetCheck(int state, bool redraw)
     if (!m_checkBox || !button())
         return;
     button()->setChecked(state != 0);
-    Redraw(redraw);
+    redrawIf(redraw);
 }
 
 int SkinButton::GetCheck() const { return m_checkBox && button() && button()->isChecked() ? 1 : 0; }
@@ -218,7 +218,7 @@ void SkinButton::SetAutoRepeat(bool on, unsigned periodMs)
 
 void SkinButton::SetUrl(const char* url) { m_url = url ? url : ""; }
 
-bool SkinButton::IsPressed() const
+bool SkinButton::isPressed() const
 {
     QAbstractButton* b = button();
     if (!b)
@@ -228,7 +228,7 @@ bool SkinButton::IsPressed() const
 
 SkinButton::Shown SkinButton::ShownImage() const
 {
-    const bool pressed = IsPressed();
+    const bool pressed = isPressed();
     const bool wantIn = pressed || (!m_checkBox && m_mouseOver);
     const bool hasIn = !m_in.image.isNull(), hasOut = !m_out.image.isNull();
     if (wantIn)
@@ -238,22 +238,22 @@ SkinButton::Shown SkinButton::ShownImage() const
     return hasIn ? Shown::In : Shown::None;
 }
 
-void SkinButton::Redraw(bool redraw)
+void SkinButton::redrawIf(bool redraw)
 {
     if (redraw)
         if (QWidget* w = widget())
             w->update();
 }
 
-void SkinButton::SetMouseOver(bool over)
+void SkinButton::setMouseOver(bool over)
 {
     if (m_mouseOver == over)
         return;
     m_mouseOver = over;
-    Redraw(true);
+    redrawIf(true);
 }
 
-void SkinButton::Clicked()
+void SkinButton::onClicked()
 {
     QAbstractButton* b = button();
     if (!b)
@@ -265,11 +265,11 @@ void SkinButton::Clicked()
         m_checkAtPress = b->isChecked();
         b->update();
     } else if (!m_url.empty()) {
-        Opener()(m_url);
+        urlOpener()(m_url);
     }
 }
 
-void SkinButton::DrawPicture(QPainter& painter, const Picture& picture, const QRect& client, bool pressed)
+void SkinButton::drawPicture(QPainter& painter, const Picture& picture, const QRect& client, bool pressed)
 {
     const bool hasTitle = button() && !button()->text().isEmpty();
     QRect r(0, 0, picture.width, picture.height);
@@ -287,7 +287,7 @@ void SkinButton::DrawPicture(QPainter& painter, const Picture& picture, const QR
     painter.drawImage(r.topLeft(), picture.image);
 }
 
-void SkinButton::Paint()
+void SkinButton::paint()
 {
     QWidget* w = widget();
     QAbstractButton* b = button();
@@ -295,7 +295,7 @@ void SkinButton::Paint()
         return;
     QPainter painter(w);
     QRect r = w->rect();
-    const bool pressed = IsPressed();
+    const bool pressed = isPressed();
     const bool focus = w->hasFocus();
     const bool disabled = !w->isEnabled();
 
@@ -340,7 +340,7 @@ void SkinButton::Paint()
     const Shown shown = ShownImage();
     const Picture* picture = shown == Shown::In ? &m_in : shown == Shown::Out ? &m_out : nullptr;
     if (picture)
-        DrawPicture(painter, *picture, r, pressed);
+        drawPicture(painter, *picture, r, pressed);
 
     const QString title = b->text();
     if (!title.isEmpty()) {
@@ -367,7 +367,7 @@ bool SkinButton::OnEvent(QEvent& event)
     QWidget* w = widget();
     switch (event.type()) {
     case QEvent::Paint:
-        Paint();
+        paint();
         return true;
     case QEvent::MouseButtonPress:
         // Held down, an auto-repeat button sends its command at once and then
@@ -379,14 +379,14 @@ bool SkinButton::OnEvent(QEvent& event)
     case QEvent::Enter:
     case QEvent::HoverEnter:
         if (m_flat)
-            SetMouseOver(true);
+            setMouseOver(true);
         break;
     case QEvent::MouseMove:
     case QEvent::HoverMove:
         if (m_flat && w) {
             const QPoint at = event.type() == QEvent::MouseMove ? static_cast<QMouseEvent&>(event).position().toPoint()
                                                                : static_cast<QHoverEvent&>(event).position().toPoint();
-            SetMouseOver(w->rect().contains(at));
+            setMouseOver(w->rect().contains(at));
         }
         break;
     case QEvent::Leave:
@@ -397,7 +397,7 @@ bool SkinButton::OnEvent(QEvent& event)
     case QEvent::ActivationChange:
     case QEvent::EnabledChange:
     case QEvent::UngrabMouse:
-        SetMouseOver(false);
+        setMouseOver(false);
         break;
     case QEvent::PaletteChange:
     case QEvent::StyleChange:
@@ -411,4 +411,4 @@ bool SkinButton::OnEvent(QEvent& event)
     return Window::OnEvent(event);
 }
 
-}  // namespace skin
+}  // namespace zan::skin

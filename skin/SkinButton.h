@@ -18,7 +18,7 @@
 class QAbstractButton;
 class QPainter;
 
-namespace skin {
+namespace zan::skin {
 
 // Image alignment against the text.
 constexpr int kAlignHorizontal = 0;       // image left of the text, 3-pixel margin
@@ -92,15 +92,15 @@ private:
         QImage mask;   // one bit a pixel: set where the image shows
         int width = 0, height = 0;
     };
-    static int LoadPicture(int id, fx::COLORREF transparent, Picture* out);
+    static int loadPicture(int id, fx::COLORREF transparent, Picture* out);
 
     QAbstractButton* button() const;
-    bool IsPressed() const;
-    void Paint();
-    void DrawPicture(QPainter& painter, const Picture& picture, const QRect& client, bool pressed);
-    void SetMouseOver(bool over);
-    void Clicked();
-    void Redraw(bool redraw);
+    bool isPressed() const;
+    void paint();
+    void drawPicture(QPainter& painter, const Picture& picture, const QRect& client, bool pressed);
+    void setMouseOver(bool over);
+    void onClicked();
+    void redrawIf(bool redraw);
 
     Picture m_in, m_out;
     fx::COLORREF m_colors[kColorSlots];
@@ -121,4 +121,4 @@ private:
     std::unique_ptr<Links> m_links;
 };
 
-}  // namespace skin
+}  // namespace zan::skin

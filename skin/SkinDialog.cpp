@@ -8,19 +8,19 @@
 #include <QSlider>
 #include <QWidget>
 
-namespace skin {
+namespace zan::skin {
 
 bool SkinDialog::SetBackground(int resourceId, int mode)
 {
     m_mode = mode;
     const bool loaded = m_background.LoadResource(resourceId);
-    ApplyControlColors();
+    applyControlColors();
     if (QWidget* w = widget())
         w->update();
     return loaded;
 }
 
-void SkinDialog::ApplyControlColors()
+void SkinDialog::applyControlColors()
 {
     QWidget* dialog = widget();
     if (!dialog || !m_background.IsLoaded())
@@ -70,8 +70,8 @@ bool SkinDialog::OnEvent(QEvent& event)
         return true;
     }
     if (event.type() == QEvent::ChildPolished)
-        ApplyControlColors();
+        applyControlColors();
     return Dialog::OnEvent(event);
 }
 
-}  // namespace skin
+}  // namespace zan::skin

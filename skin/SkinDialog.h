@@ -10,7 +10,7 @@
 #include "fx/ui/Dialog.h"
 #include "skin/DibImage.h"
 
-namespace skin {
+namespace zan::skin {
 
 // How the background covers the client area.
 constexpr int kDrawStretch = 1;  // stretched over it
@@ -37,10 +37,10 @@ protected:
 private:
     // Statics, group boxes and buttons let the background through; edits,
     // lists, progress bars and trackbars keep their own colours.
-    void ApplyControlColors();
+    void applyControlColors();
 
     DibImage m_background;
     int m_mode = 0;
 };
 
-}  // namespace skin
+}  // namespace zan::skin

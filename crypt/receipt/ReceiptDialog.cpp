@@ -2,7 +2,7 @@
 
 #include "crypt/receipt/ReceiptControls.h"
 
-namespace zan::receipt {
+namespace zan::crypt::receipt {
 
 namespace {
 
@@ -24,7 +24,7 @@ constexpr int kValueControls[] = {
 
 // The buttons' background: the button face lightened by 30 in each
 // channel, added as one number; only the low 24 bits make a colour.
-fx::COLORREF ButtonBackground()
+fx::COLORREF buttonBackground()
 {
     return (fx::GetSysColor(fx::COLOR_BTNFACE) + fx::RGB(30, 30, 30)) & 0xFFFFFF;
 }
@@ -32,33 +32,33 @@ fx::COLORREF ButtonBackground()
 }  // namespace
 
 ReceiptDialog::ReceiptDialog(const ReceiptTexts& texts, Window* placeOver)
-    : skin::SkinDialog(ids::kDialog, nullptr), m_texts(texts), m_placeOver(placeOver)
+    : zan::skin::SkinDialog(ids::kDialog, nullptr), m_texts(texts), m_placeOver(placeOver)
 {
 }
 
 bool ReceiptDialog::OnInitDialog()
 {
-    skin::SkinDialog::OnInitDialog();
-    SetBackground(ids::kBackground, skin::kDrawCenter);
-    SetUpButton(m_ok, ids::kOk, ids::kOkIn, ids::kOkOut);
-    SetUpButton(m_cancel, ids::kCancel, ids::kCancelIn, ids::kCancelOut);
-    HideRows();
-    ApplyPlan(PlanReceipt(m_texts));
-    PlaceOverHostArea();
+    zan::skin::SkinDialog::OnInitDialog();
+    SetBackground(ids::kBackground, zan::skin::kDrawCenter);
+    setUpButton(m_ok, ids::kOk, ids::kOkIn, ids::kOkOut);
+    setUpButton(m_cancel, ids::kCancel, ids::kCancelIn, ids::kCancelOut);
+    hideRows();
+    applyPlan(PlanReceipt(m_texts));
+    placeOverHostArea();
     return true;
 }
 
-void ReceiptDialog::SetUpButton(skin::SkinButton& button, int id, int inImage, int outImage)
+void ReceiptDialog::setUpButton(zan::skin::SkinButton& button, int id, int inImage, int outImage)
 {
     button.Attach(id, this);
     button.SetImages(inImage, kMagentaKey, outImage, kMagentaKey);
     button.SetCursor(ids::kHandCursor);
     button.SetDrawBorder(false, false);
-    button.SetColor(skin::kColorBackgroundIn, ButtonBackground(), false);
-    button.SetColor(skin::kColorBackgroundOut, ButtonBackground(), false);
+    button.SetColor(zan::skin::kColorBackgroundIn, buttonBackground(), false);
+    button.SetColor(zan::skin::kColorBackgroundOut, buttonBackground(), false);
 }
 
-void ReceiptDialog::HideRows()
+void ReceiptDialog::hideRows()
 {
     for (int id : kValueControls)
         SetDlgItemText(id, "");
@@ -68,7 +68,7 @@ void ReceiptDialog::HideRows()
     }
 }
 
-void ReceiptDialog::ApplyPlan(const ReceiptPlan& plan)
+void ReceiptDialog::applyPlan(const ReceiptPlan& plan)
 {
     Window* goods = GetDlgItem(ids::kGoodsLabel);
     Window* amount = GetDlgItem(ids::kAmountLabel);
@@ -105,7 +105,7 @@ void ReceiptDialog::ApplyPlan(const ReceiptPlan& plan)
     }
 }
 
-void ReceiptDialog::PlaceOverHostArea()
+void ReceiptDialog::placeOverHostArea()
 {
     if (!m_placeOver || !m_placeOver->IsWindow())
         return;
@@ -114,4 +114,4 @@ void ReceiptDialog::PlaceOverHostArea()
     MoveWindow(area.left, area.top + 2, area.width() - 4, area.height() + 23);
 }
 
-}  // namespace zan::receipt
+}  // namespace zan::crypt::receipt

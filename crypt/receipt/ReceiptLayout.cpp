@@ -3,11 +3,11 @@
 #include "crypt/receipt/ReceiptControls.h"
 #include "crypt/receipt/ReceiptFixedTexts.h"
 
-namespace zan::receipt {
+namespace zan::crypt::receipt {
 
 namespace {
 
-int ShiftOf(int layout)
+int shiftOf(int layout)
 {
     switch (layout) {
     case kOcbPointLayout:
@@ -26,7 +26,7 @@ ReceiptPlan PlanReceipt(const ReceiptTexts& t)
 {
     using namespace ids;
     ReceiptPlan plan;
-    plan.shift = ShiftOf(t.layout);
+    plan.shift = shiftOf(t.layout);
     auto& rows = plan.rows;
     rows.push_back({kGoodsLabel, kGoods, nullptr, t.goods});
     rows.push_back({kAmountLabel, kAmount, nullptr, t.amount, Ink::Red});
@@ -87,4 +87,4 @@ ReceiptPlan PlanReceipt(const ReceiptTexts& t)
     return plan;
 }
 
-}  // namespace zan::receipt
+}  // namespace zan::crypt::receipt

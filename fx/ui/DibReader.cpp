@@ -15,8 +15,8 @@ using namespace dib;
 constexpr int64_t kMaxSide = 32767;
 constexpr uint64_t kMaxRowBytes = 256u << 20;
 
-uint16_t Read16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
-uint32_t Read32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
+uint16_t read16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
+uint32_t read32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
 
 // One colour channel of a packed pixel, scaled to 8 bits.
 struct Channel {
@@ -41,7 +41,7 @@ struct Channel {
     }
 };
 
-QImage Decode(const Dib& d, size_t stride)
+QImage decode(const Dib& d, size_t stride)
 {
     const int w = d.width;
     const int h = d.height < 0 ? -d.height : d.height;
@@ -90,7 +90,7 @@ QImage Decode(const Dib& d, size_t stride)
     uint32_t masks[3];
     if (d.compression == kBiBitfields) {
         for (int i = 0; i < 3; ++i)
-            masks[i] = Read32(d.table.data() + 4 * i);
+            masks[i] = read32(d.table.data() + 4 * i);
     } else if (d.bitCount == 16) {
         masks[0] = 0x7c00, masks[1] = 0x03e0, masks[2] = 0x001f;
     } else {
@@ -101,7 +101,7 @@ QImage Decode(const Dib& d, size_t stride)
         const uint8_t* src = rowOf(y);
         QRgb* dst = reinterpret_cast<QRgb*>(image.scanLine(y));
         for (int x = 0; x < w; ++x) {
-            uint32_t pixel = d.bitCount == 16 ? Read16(src + 2 * x) : Read32(src + 4 * x);
+            uint32_t pixel = d.bitCount == 16 ? read16(src + 2 * x) : read32(src + 4 * x);
             dst[x] = qRgb(red.Value(pixel), green.Value(pixel), blue.Value(pixel));
         }
     }
@@ -110,22 +110,22 @@ QImage Decode(const Dib& d, size_t stride)
 
 // The information header at `infoOffset`; for a file the rows start at
 // `fileRowsOffset`, for a packed bitmap right after the colour table.
-const char* Parse(std::span<const uint8_t> data, size_t infoOffset, bool fromFile, size_t fileRowsOffset, Dib& out)
+const char* parse(std::span<const uint8_t> data, size_t infoOffset, bool fromFile, size_t fileRowsOffset, Dib& out)
 {
     const size_t size = data.size();
     if (size < infoOffset + 4)
         return kShortRows;
     const uint8_t* info = data.data() + infoOffset;
-    if (Read32(info) != kInfoHeaderSize)
+    if (read32(info) != kInfoHeaderSize)
         return kNotInfoHeader;
     if (size < infoOffset + kInfoHeaderSize)
         return kShortRows;
 
-    const int32_t width = int32_t(Read32(info + 4));
-    const int32_t height = int32_t(Read32(info + 8));
-    const int bitCount = Read16(info + 14);
-    const uint32_t compression = Read32(info + 16);
-    const uint32_t colorsUsed = Read32(info + 32);
+    const int32_t width = int32_t(read32(info + 4));
+    const int32_t height = int32_t(read32(info + 8));
+    const int bitCount = read16(info + 14);
+    const uint32_t compression = read32(info + 16);
+    const uint32_t colorsUsed = read32(info + 32);
 
     const bool knownDepth = bitCount == 1 || bitCount == 4 || bitCount == 8 || bitCount == 16 || bitCount == 24 || bitCount == 32;
     const bool knownCompression =
@@ -170,9 +170,9 @@ const char* Parse(std::span<const uint8_t> data, size_t infoOffset, bool fromFil
     read.bitCount = bitCount;
     read.compression = compression;
     read.colorsUsed = colorsUsed;
-    read.colorsImportant = Read32(info + 36);
-    read.xPelsPerMeter = int32_t(Read32(info + 24));
-    read.yPelsPerMeter = int32_t(Read32(info + 28));
+    read.colorsImportant = read32(info + 36);
+    read.xPelsPerMeter = int32_t(read32(info + 24));
+    read.yPelsPerMeter = int32_t(read32(info + 28));
     read.table.assign(data.begin() + tableOffset, data.begin() + tableOffset + tableBytes);
     read.rows.assign(data.begin() + rowsOffset, data.begin() + rowsOffset + rowBytes);
     read.fromFile = fromFile;
@@ -182,7 +182,7 @@ const char* Parse(std::span<const uint8_t> data, size_t infoOffset, bool fromFil
             read.palette.push_back(qRgb(q[2], q[1], q[0]));
         }
     }
-    read.image = Decode(read, size_t(stride));
+    read.image = decode(read, size_t(stride));
     if (read.image.isNull())
         return kNoStorage;
     out = std::move(read);
@@ -191,7 +191,7 @@ const char* Parse(std::span<const uint8_t> data, size_t infoOffset, bool fromFil
 
 }  // namespace
 
-const char* ReadPackedDib(std::span<const uint8_t> bytes, Dib& out) { return Parse(bytes, 0, false, 0, out); }
+const char* ReadPackedDib(std::span<const uint8_t> bytes, Dib& out) { return parse(bytes, 0, false, 0, out); }
 
 const char* ReadDibFile(std::span<const uint8_t> bytes, Dib& out)
 {
@@ -199,7 +199,7 @@ const char* ReadDibFile(std::span<const uint8_t> bytes, Dib& out)
         return kNotDib;
     // The stated file size (bytes 2..5) is not trusted: the rows are taken
     // from what the file really holds.
-    return Parse(bytes, kFileHeaderSize, true, Read32(bytes.data() + 10), out);
+    return parse(bytes, kFileHeaderSize, true, read32(bytes.data() + 10), out);
 }
 
 }  // namespace fx

@@ -1,10 +1,10 @@
 #include "Gif.h"
 
-namespace resgen {
+namespace zan::resgen {
 
 namespace {
 
-void Put16(QByteArray& out, int v)
+void put16(QByteArray& out, int v)
 {
     out.append(char(v & 0xff));
     out.append(char((v >> 8) & 0xff));
@@ -13,7 +13,7 @@ void Put16(QByteArray& out, int v)
 // LZW with 9-bit codes only: every pixel is sent as a literal and the code
 // table is cleared before it could grow to 10 bits. Larger than a real
 // compressor's output but plain to check, and every reader accepts it.
-QByteArray LiteralLzw(const QImage& frame)
+QByteArray literalLzw(const QImage& frame)
 {
     constexpr int kClear = 256, kEnd = 257, kLiteralsPerClear = 250;
     QByteArray bytes;
@@ -64,8 +64,8 @@ QByteArray EncodeLoopingGif(const QList<QImage>& frames, int delayCentiseconds, 
         return out;
     const QImage& first = frames.front();
     out.append("GIF89a");
-    Put16(out, first.width());
-    Put16(out, first.height());
+    put16(out, first.width());
+    put16(out, first.height());
     out.append(char(0xF7));  // global table of 256 entries, 8 bits per channel
     out.append(char(0));
     out.append(char(0));
@@ -78,7 +78,7 @@ QByteArray EncodeLoopingGif(const QList<QImage>& frames, int delayCentiseconds, 
     }
     // Loop for ever.
     out.append("\x21\xFF\x0BNETSCAPE2.0\x03\x01", 16);
-    Put16(out, 0);
+    put16(out, 0);
     out.append(char(0));
 
     for (const QImage& frame : frames) {
@@ -87,20 +87,20 @@ QByteArray EncodeLoopingGif(const QList<QImage>& frames, int delayCentiseconds, 
         out.append(char(4));
         // Restore to background between frames so see-through pixels stay clear.
         out.append(char((2 << 2) | (transparentIndex >= 0 ? 1 : 0)));
-        Put16(out, delayCentiseconds);
+        put16(out, delayCentiseconds);
         out.append(char(transparentIndex >= 0 ? transparentIndex : 0));
         out.append(char(0));
 
         out.append(char(0x2C));
-        Put16(out, 0);
-        Put16(out, 0);
-        Put16(out, frame.width());
-        Put16(out, frame.height());
+        put16(out, 0);
+        put16(out, 0);
+        put16(out, frame.width());
+        put16(out, frame.height());
         out.append(char(0));
-        out.append(LiteralLzw(frame));
+        out.append(literalLzw(frame));
     }
     out.append(char(0x3B));
     return out;
 }
 
-}  // namespace resgen
+}  // namespace zan::resgen

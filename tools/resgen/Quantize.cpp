@@ -4,7 +4,7 @@
 #include <map>
 #include <vector>
 
-namespace resgen {
+namespace zan::resgen {
 
 namespace {
 
@@ -51,7 +51,7 @@ struct Box {
     }
 };
 
-std::vector<QRgb> MedianCut(std::vector<Entry> colors, int maxColors)
+std::vector<QRgb> medianCut(std::vector<Entry> colors, int maxColors)
 {
     std::vector<QRgb> table;
     if (int(colors.size()) <= maxColors) {
@@ -96,7 +96,7 @@ std::vector<QRgb> MedianCut(std::vector<Entry> colors, int maxColors)
     return table;
 }
 
-int Nearest(const std::vector<QRgb>& table, int first, QRgb c)
+int nearest(const std::vector<QRgb>& table, int first, QRgb c)
 {
     int best = first;
     long best2 = -1;
@@ -149,7 +149,7 @@ QImage ToIndexed(const QImage& picture, std::optional<QColor> key, QColor matte)
     std::vector<QRgb> table;
     if (key)
         table.push_back(keyRgb);
-    for (QRgb c : MedianCut(std::move(colors), 256 - first))
+    for (QRgb c : medianCut(std::move(colors), 256 - first))
         table.push_back(c);
     if (table.empty())
         table.push_back(matte.rgb());
@@ -167,11 +167,11 @@ QImage ToIndexed(const QImage& picture, std::optional<QColor> key, QColor matte)
             }
             auto it = lookup.find(flat[i]);
             if (it == lookup.end())
-                it = lookup.emplace(flat[i], Nearest(table, first, flat[i])).first;
+                it = lookup.emplace(flat[i], nearest(table, first, flat[i])).first;
             line[x] = uchar(it->second);
         }
     }
     return out;
 }
 
-}  // namespace resgen
+}  // namespace zan::resgen
