@@ -7,11 +7,12 @@
 // installed, and the certificate is current after the first payment, so
 // nothing is downloaded.
 //
-// Its floor is what it cannot avoid, each part measured alone, round after
-// round beside the payment so that a busy machine weighs on both alike: the
-// payment window's start timer, one merchant information exchange
-// (ConnectCgi) and the cipher step (ZANcrypt32's LoadDLL step 1). The payment
-// should take at most 1.5 times its floor.
+// Its floor is what it cannot avoid: the payment window's start timer, one
+// merchant information exchange (ConnectCgi) and the cipher step
+// (ZANcrypt32's LoadDLL step 1). Each part is measured alone, round after
+// round beside the payment so that a busy machine weighs on both alike, its
+// library loaded beforehand and not timed (the payment loads its own and
+// pays for it). The payment should take at most 1.5 times its floor.
 //
 // The peak memory of a process that makes payments (VmHWM) should stay under
 // 80 MB. It is measured in a child process of its own that does nothing but
@@ -164,7 +165,7 @@ private:
     zan::MInterfaceFn m_entry = nullptr;
 };
 
-// The parts of the floor, each alone, with its library loaded once.
+// The parts of the floor, each alone, their libraries loaded beforehand.
 class Floor {
 public:
     Floor(const std::string& pluginUrl, const std::string& infoUrl) : m_infoUrl(infoUrl)
@@ -337,14 +338,16 @@ int main(int argc, char** argv)
             }
         server.ClearRequests();
 
-        Floor floor(pluginUrl, server.Url(kInfoPath));
-        if (!floor) {
-            std::fprintf(stderr, "cannot load the network or the cipher library\n");
-            return 1;
-        }
-        ok &= floor.MerchantInformation() && floor.CipherStep();
         for (int round = 0; round < rounds && ok; ++round) {
             const double payment = millis([&] { ok &= payer.Pay(); });
+            // Loaded afresh each round and released before the next payment,
+            // as the payment loads them: it pays its own loads, and the floor
+            // counts the calls alone.
+            Floor floor(pluginUrl, server.Url(kInfoPath));
+            if (!floor) {
+                std::fprintf(stderr, "cannot load the network or the cipher library\n");
+                return 1;
+            }
             const double timer = millis(Floor::StartTimer);
             const double exchange = millis([&] { ok &= floor.MerchantInformation(); });
             const double cipher = millis([&] { ok &= floor.CipherStep(); });
