@@ -24,7 +24,6 @@
 #include <openssl/pem.h>
 #include <openssl/x509.h>
 #include <stdlib.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -264,9 +263,10 @@ int runPayer(const std::string& pluginUrl, int payments)
     return 0;
 }
 
-// The child payer's peak memory in MB (its own VmHWM, and the kernel's
-// ru_maxrss as a check); a negative figure when it failed.
-double childPeakMb(const std::string& pluginUrl, int payments, double* maxRssMb)
+// The child payer's peak memory in MB, its own VmHWM; a negative figure when
+// it failed. (Its ru_maxrss would not do: the kernel carries the high-water
+// mark of the image it forked from across the exec, this process's.)
+double childPeakMb(const std::string& pluginUrl, int payments)
 {
     int out[2];
     if (pipe(out) != 0)
@@ -289,10 +289,8 @@ double childPeakMb(const std::string& pluginUrl, int payments, double* maxRssMb)
         text.append(buffer, size_t(n));
     close(out[0]);
     int status = 0;
-    rusage usage{};
-    if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
         return -1;
-    *maxRssMb = double(usage.ru_maxrss) / 1024;
     return std::atof(text.c_str());
 }
 
@@ -381,14 +379,13 @@ int main(int argc, char** argv)
     std::printf("  floor:                               %7.2f ms\n", floorMs);
     std::printf("ratio %.2f (at most %.2f; median of the rounds' ratios)\n", median(ratios), kRatioBound);
 
-    double maxRss = 0;
-    const double childPeak = childPeakMb(pluginUrl, childPayments, &maxRss);
+    const double childPeak = childPeakMb(pluginUrl, childPayments);
     if (childPeak < 0) {
         std::fprintf(stderr, "the paying process failed\n");
         return 1;
     }
-    std::printf("peak memory of a process after %d payments: %.1f MB (ru_maxrss %.1f MB; at most %.0f MB)\n",
-                childPayments, childPeak, maxRss, kMemoryBoundMb);
+    std::printf("peak memory of a process after %d payments: %.1f MB (at most %.0f MB)\n", childPayments,
+                childPeak, kMemoryBoundMb);
     std::printf("peak memory of this process, server and floor included: %.1f MB\n", peakResidentMb());
     return 0;
 }
