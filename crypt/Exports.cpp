@@ -28,7 +28,7 @@
 
 namespace {
 
-using namespace zan::cipher;
+using namespace zan::crypt::cipher;
 
 constexpr char kBuildNumber[] = "4112";
 // ZANdecrypt's vector differs from the one of the cipher context.
@@ -115,7 +115,7 @@ intptr_t runCipherStep(Window* hostArea, PaySession& session)
     reqSign.MakeLower();
     if (reqSign == "noconfirm")
         return 1;
-    return zan::receipt::ShowReceipt(hostArea, session, plainCopy) != 0 ? 1 : 0;
+    return zan::crypt::receipt::ShowReceipt(hostArea, session, plainCopy) != 0 ? 1 : 0;
 }
 
 }  // namespace
@@ -161,7 +161,7 @@ ZAN_EXPORT int LoadDLL2(PaySession* session, BuyerInfo* buyer, int operation)
             return 1;
         if (!session || !buyer)
             return 0;
-        return zan::wallet::RunOperation(session, buyer, operation) != 0 ? 1 : 0;
+        return zan::crypt::wallet::RunOperation(session, buyer, operation) != 0 ? 1 : 0;
     } catch (...) {
         return 0;
     }
@@ -173,7 +173,7 @@ ZAN_EXPORT int ZanRenderGallery(const char* dir)
     try {
         if (!dir)
             return 0;
-        return zan::receipt::RenderGallery(dir) + zan::wallet::RenderGallery(dir);
+        return zan::crypt::receipt::RenderGallery(dir) + zan::crypt::wallet::RenderGallery(dir);
     } catch (...) {
         return 0;
     }

@@ -13,7 +13,7 @@
 #include "fx/ui/Dialog.h"
 #include "host/Escape.h"
 
-namespace zanpay {
+namespace zan::host {
 
 namespace {
 
@@ -445,4 +445,4 @@ void AutoScript::OnModalDialogBusy(Dialog& dialog)
         giveUp(dialog);
 }
 
-}  // namespace zanpay
+}  // namespace zan::host

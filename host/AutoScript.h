@@ -74,7 +74,7 @@
     "  dump 129\n"                                                                            \
     "  dialog 129 click 1000\n"
 
-namespace zanpay {
+namespace zan::host {
 
 struct AutoLine {
     enum class Kind { MessageBox, Dialog, Dump };
@@ -135,4 +135,4 @@ private:
     std::optional<Waiting> m_waiting;
 };
 
-}  // namespace zanpay
+}  // namespace zan::host

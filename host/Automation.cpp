@@ -5,7 +5,7 @@
 #include "host/AutoScript.h"
 #include "host/Escape.h"
 
-namespace zanpay {
+namespace zan::host {
 
 Automation::Automation(bool raw, std::FILE* out)
     : m_raw(raw), m_out(out), m_installed(this)
@@ -77,4 +77,4 @@ void Automation::OnModalDialogBusy(Dialog& dialog)
         m_script->OnModalDialogBusy(dialog);
 }
 
-}  // namespace zanpay
+}  // namespace zan::host

@@ -16,7 +16,7 @@
 
 #include "fx/Automation.h"
 
-namespace zanpay {
+namespace zan::host {
 
 class Automation : public fx::AutomationObserver {
 public:
@@ -56,4 +56,4 @@ private:
     fx::ScopedAutomationObserver m_installed;
 };
 
-}  // namespace zanpay
+}  // namespace zan::host

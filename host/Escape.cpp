@@ -1,6 +1,6 @@
 #include "host/Escape.h"
 
-namespace zanpay {
+namespace zan::host {
 
 namespace {
 int hexValue(char c)
@@ -65,4 +65,4 @@ std::string Unescape(std::string_view line)
     return out;
 }
 
-}  // namespace zanpay
+}  // namespace zan::host

@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
-namespace zanpay {
+namespace zan::host {
 
 std::string Escape(std::string_view bytes);
 std::string Unescape(std::string_view line);
 
-}  // namespace zanpay
+}  // namespace zan::host

@@ -2,7 +2,7 @@
 
 #include "fx/MachineRoot.h"
 
-namespace zanpay {
+namespace zan::host {
 
 std::optional<HostLibrary> HostLibrary::Open(const std::string& libPath, std::string& error)
 {
@@ -22,4 +22,4 @@ std::optional<HostLibrary> HostLibrary::Open(const std::string& libPath, std::st
     return host;
 }
 
-}  // namespace zanpay
+}  // namespace zan::host

@@ -8,7 +8,7 @@
 #include "fx/Library.h"
 #include "zan/Exports.h"
 
-namespace zanpay {
+namespace zan::host {
 
 class HostLibrary {
 public:
@@ -26,4 +26,4 @@ private:
     std::string m_path;
 };
 
-}  // namespace zanpay
+}  // namespace zan::host

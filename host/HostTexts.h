@@ -5,7 +5,7 @@
 
 static_assert(sizeof("가") == 3, "this file must be compiled as code page 949");
 
-namespace zanpay::texts {
+namespace zan::host::texts {
 
 inline constexpr char kGulim[] = "굴림";  // the templates' font face
 
@@ -24,4 +24,4 @@ inline constexpr char kUncheckedTooltip[] = "선택할 수 있는 지불수단";
 inline constexpr char kCardMethod[] = "신용카드";
 inline constexpr char kAccountMethod[] = "계좌이체";
 
-}  // namespace zanpay::texts
+}  // namespace zan::host::texts

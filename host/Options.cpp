@@ -4,7 +4,7 @@
 
 #include "host/Automation.h"
 
-namespace zanpay {
+namespace zan::host {
 
 Options::Options(std::string subcommand) : m_subcommand(std::move(subcommand))
 {
@@ -100,4 +100,4 @@ std::unique_ptr<Automation> Options::StartAutomation(std::FILE* out)
     return automation;
 }
 
-}  // namespace zanpay
+}  // namespace zan::host

@@ -8,7 +8,7 @@
 //   --raw        texts in and out are the system's own bytes (no UTF-8 conversion)
 //
 // Use in a subcommand:
-//   zanpay::Options opt("cgi");              // the subcommand's name, for messages
+//   zan::host::Options opt("cgi");              // the subcommand's name, for messages
 //   std::string timeout = "3000";
 //   opt.Value("--timeout", &timeout);        // extra options of this subcommand
 //   if (!opt.Parse(args)) return opt.Fail(); // prints "zanpay cgi: <why>", answers 2
@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-namespace zanpay {
+namespace zan::host {
 
 class Automation;
 
@@ -72,4 +72,4 @@ private:
     bool m_raw = false;
 };
 
-}  // namespace zanpay
+}  // namespace zan::host

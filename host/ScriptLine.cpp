@@ -2,7 +2,7 @@
 
 #include "host/Escape.h"
 
-namespace zanpay {
+namespace zan::host {
 
 std::optional<uint32_t> ParseCommandNumber(const std::string& field)
 {
@@ -63,4 +63,4 @@ ScriptLine ParseScriptLine(std::string line)
     return call;
 }
 
-}  // namespace zanpay
+}  // namespace zan::host

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-namespace zanpay {
+namespace zan::host {
 
 struct ScriptLine {
     enum class Kind { Skip, Call, Malformed };
@@ -21,4 +21,4 @@ struct ScriptLine {
 ScriptLine ParseScriptLine(std::string line);
 std::optional<uint32_t> ParseCommandNumber(const std::string& field);
 
-}  // namespace zanpay
+}  // namespace zan::host

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-namespace zanpay {
+namespace zan::host {
 
 struct Subcommand {
     const char* name;
@@ -19,7 +19,7 @@ struct SubcommandRegistrar {
     explicit SubcommandRegistrar(const Subcommand& cmd) { Subcommands().push_back(cmd); }
 };
 
-}  // namespace zanpay
+}  // namespace zan::host
 
 #define ZANPAY_SUBCOMMAND(ident, ...) \
-    static ::zanpay::SubcommandRegistrar ident##_registrar{::zanpay::Subcommand{__VA_ARGS__}}
+    static ::zan::host::SubcommandRegistrar ident##_registrar{::zan::host::Subcommand{__VA_ARGS__}}

@@ -8,7 +8,7 @@
 #include "fx/Library.h"
 #include "fx/MachineRoot.h"
 
-namespace zanpay {
+namespace zan::host {
 
 template <typename Fn>
 struct SystemExport {
@@ -32,4 +32,4 @@ SystemExport<Fn> OpenSystemExport(const char* subcommand, const char* file, cons
     return out;
 }
 
-}  // namespace zanpay
+}  // namespace zan::host

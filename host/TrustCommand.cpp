@@ -1,6 +1,6 @@
 #include "host/TrustCommand.h"
 
-namespace zanpay {
+namespace zan::host {
 
 bool ReadPrefixToAdd(const char* subcommand, const std::string& text, fx::TrustPrefix& out, std::FILE* err)
 {
@@ -36,4 +36,4 @@ int AddTrust(const char* subcommand, const fx::TrustPrefix& prefix, std::FILE* o
     return 1;
 }
 
-}  // namespace zanpay
+}  // namespace zan::host

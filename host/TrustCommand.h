@@ -8,7 +8,7 @@
 
 #include "fx/TrustList.h"
 
-namespace zanpay {
+namespace zan::host {
 
 // Reads a prefix to add. False after printing "zanpay <subcommand>: ..." to
 // `err` when it is no URL prefix, or is plain http off this machine (which
@@ -18,4 +18,4 @@ bool ReadPrefixToAdd(const char* subcommand, const std::string& text, fx::TrustP
 // trusted <prefix>") to `out` and answers 0, or an error and 1.
 int AddTrust(const char* subcommand, const fx::TrustPrefix& prefix, std::FILE* out, std::FILE* err);
 
-}  // namespace zanpay
+}  // namespace zan::host

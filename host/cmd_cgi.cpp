@@ -15,7 +15,7 @@
 #include "host/Subcommand.h"
 #include "zan/Exports.h"
 
-namespace zanpay {
+namespace zan::host {
 
 namespace {
 
@@ -74,4 +74,4 @@ int runCgi(const std::vector<std::string>& args)
 
 ZANPAY_SUBCOMMAND(cgi, "cgi", "post one form to a server program through ZANnet", kHelp, runCgi);
 
-}  // namespace zanpay
+}  // namespace zan::host

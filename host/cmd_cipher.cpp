@@ -23,7 +23,7 @@
 #include "zan/Exports.h"
 #include "zan/Records.h"
 
-namespace zanpay {
+namespace zan::host {
 
 namespace {
 
@@ -215,4 +215,4 @@ int runCipher(const std::vector<std::string>& args)
 ZANPAY_SUBCOMMAND(cipher, "cipher", "runs the cipher step on a session read from a file and prints what changed",
                   kHelp, runCipher);
 
-}  // namespace zanpay
+}  // namespace zan::host

@@ -28,7 +28,7 @@
 #include "skin/SkinDialog.h"
 #include "zanres/GalleryImages.h"
 
-namespace zanpay {
+namespace zan::host {
 
 namespace {
 
@@ -95,9 +95,9 @@ std::vector<fx::ControlTemplate> Rows()
     return rows;
 }
 
-class SampleDialog : public skin::SkinDialog {
+class SampleDialog : public zan::skin::SkinDialog {
 public:
-    SampleDialog() : skin::SkinDialog(kSampleDialog) {}
+    SampleDialog() : zan::skin::SkinDialog(kSampleDialog) {}
 
 protected:
     bool OnInitDialog() override
@@ -106,7 +106,7 @@ protected:
         for (const Placed& p : kControls)
             if (Window* control = GetDlgItem(p.row.id))
                 control->MoveWindow(p.x, p.y, p.cx, p.cy, false);
-        SetBackground(kBackground, skin::kDrawCenter);
+        SetBackground(kBackground, zan::skin::kDrawCenter);
 
         Window* title = GetDlgItem(10);
         title->SetFont(texts::kGulim, 13, 700);
@@ -114,7 +114,7 @@ protected:
         GetDlgItem(11)->SetHandCursor();
 
         struct Skinned {
-            skin::SkinButton* button;
+            zan::skin::SkinButton* button;
             int id, in, out;
         };
         for (const Skinned& s : {Skinned{&m_checked, 20, kCheckedIn, kCheckedOut},
@@ -145,7 +145,7 @@ protected:
     }
 
 private:
-    skin::SkinButton m_checked, m_unchecked, m_ok, m_cancel;
+    zan::skin::SkinButton m_checked, m_unchecked, m_ok, m_cancel;
 };
 
 bool RenderSample(const std::string& dir)
@@ -222,4 +222,4 @@ ZANPAY_SUBCOMMAND(gallery, "gallery", "render the skinned windows to PNG files",
 
 }  // namespace
 
-}  // namespace zanpay
+}  // namespace zan::host

@@ -18,7 +18,7 @@
 #include "host/Subcommand.h"
 #include "zan/Exports.h"
 
-namespace zanpay {
+namespace zan::host {
 
 namespace {
 
@@ -106,4 +106,4 @@ int runGetFile(const std::vector<std::string>& args)
 
 ZANPAY_SUBCOMMAND(getfile, "getfile", "fetch and install one file through ZANnet", kHelp, runGetFile);
 
-}  // namespace zanpay
+}  // namespace zan::host

@@ -15,7 +15,7 @@
 #include "host/TrustCommand.h"
 #include "zan/Protocol.h"
 
-namespace zanpay {
+namespace zan::host {
 
 namespace {
 
@@ -94,4 +94,4 @@ int runInstall(const std::vector<std::string>& args)
 ZANPAY_SUBCOMMAND(install, "install", "copy the built libraries and the runtime into a machine root", kHelp,
                   runInstall);
 
-}  // namespace zanpay
+}  // namespace zan::host

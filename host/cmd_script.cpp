@@ -15,7 +15,7 @@
 #include "host/ScriptLine.h"
 #include "host/Subcommand.h"
 
-namespace zanpay {
+namespace zan::host {
 
 namespace {
 
@@ -138,4 +138,4 @@ int runScript(const std::vector<std::string>& args)
 ZANPAY_SUBCOMMAND(script, "script", "one MInterface call per input line, replies printed line by line", kHelp,
                   runScript);
 
-}  // namespace zanpay
+}  // namespace zan::host

@@ -12,7 +12,7 @@
 #include "host/Subcommand.h"
 #include "host/TrustCommand.h"
 
-namespace zanpay {
+namespace zan::host {
 
 namespace {
 
@@ -128,4 +128,4 @@ int runTrust(const std::vector<std::string>& args)
 ZANPAY_SUBCOMMAND(trust, "trust", "add, remove or list the payment servers trusted to supply code and keys",
                   kHelp, runTrust);
 
-}  // namespace zanpay
+}  // namespace zan::host

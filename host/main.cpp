@@ -9,7 +9,7 @@
 
 #include "host/Subcommand.h"
 
-namespace zanpay {
+namespace zan::host {
 
 std::vector<Subcommand>& Subcommands()
 {
@@ -17,13 +17,13 @@ std::vector<Subcommand>& Subcommands()
     return all;
 }
 
-}  // namespace zanpay
+}  // namespace zan::host
 
 namespace {
 
 void printUsage(std::FILE* out)
 {
-    std::vector<zanpay::Subcommand> all = zanpay::Subcommands();
+    std::vector<zan::host::Subcommand> all = zan::host::Subcommands();
     std::sort(all.begin(), all.end(), [](const auto& a, const auto& b) { return std::strcmp(a.name, b.name) < 0; });
     std::fprintf(out,
                  "zanpay: the host of the buyer-side payment client.\n"
@@ -54,7 +54,7 @@ int main(int argc, char** argv)
         printUsage(stdout);
         return 0;
     }
-    for (const auto& cmd : zanpay::Subcommands()) {
+    for (const auto& cmd : zan::host::Subcommands()) {
         if (args[0] != cmd.name)
             continue;
         std::vector<std::string> rest(args.begin() + 1, args.end());

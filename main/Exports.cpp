@@ -9,9 +9,9 @@
 // The host's one entry: a command number and two texts in, one text out.
 ZAN_EXPORT CString MInterface(int command, CString text1, CString text2)
 {
-    fx::ModuleGuard guard(zanmain::kResources);
+    fx::ModuleGuard guard(zan::main::kResources);
     try {
-        zanmain::CommandDispatcher dispatcher(zanmain::State());
+        zan::main::CommandDispatcher dispatcher(zan::main::State());
         return dispatcher.Dispatch(command, text1, text2);
     } catch (...) {
         // Nothing may cross into the host; an exhausted heap is a failed call.
@@ -25,9 +25,9 @@ ZAN_EXPORT int ZanRenderGallery(const char* dir)
 {
     if (!dir)
         return 0;
-    fx::ModuleGuard guard(zanmain::kResources);
+    fx::ModuleGuard guard(zan::main::kResources);
     try {
-        return zanmain::RenderPaymentGallery(dir);
+        return zan::main::RenderPaymentGallery(dir);
     } catch (...) {
         return 0;
     }

@@ -6,7 +6,7 @@
 #include "net/NetTexts.h"
 #include "net/Transport.h"
 
-namespace zannet {
+namespace zan::net {
 
 namespace {
 
@@ -130,4 +130,4 @@ CString ExchangeCgi(const char* url, const char* data, int timeoutMs)
     return text;
 }
 
-}  // namespace zannet
+}  // namespace zan::net

@@ -3,7 +3,7 @@
 
 #include "fx/CString.h"
 
-namespace zannet {
+namespace zan::net {
 
 // The connect time-out actually used: 2000..5000 ms as given (the value read
 // as unsigned), anything else 5000.
@@ -31,4 +31,4 @@ private:
 // reply empty (a transfer error keeps what had arrived before it).
 CString ExchangeCgi(const char* url, const char* data, int timeoutMs);
 
-}  // namespace zannet
+}  // namespace zan::net

@@ -13,7 +13,7 @@
 #include "fx/MessageBox.h"
 #include "net/Limits.h"
 
-namespace zannet {
+namespace zan::net {
 
 namespace {
 
@@ -153,4 +153,4 @@ bool UncompressFile(const CString& path)
     return ok;
 }
 
-}  // namespace zannet
+}  // namespace zan::net

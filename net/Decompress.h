@@ -3,7 +3,7 @@
 
 #include "fx/CString.h"
 
-namespace zannet {
+namespace zan::net {
 
 // `path` names either the packed file ("x.gz", giving "x") or the plain file
 // ("x", read from "x.gz"). The plain file appears whole or not at all: it is
@@ -16,4 +16,4 @@ namespace zannet {
 // A failing step shows its "UNCOMPRESS FAILED." message and answers false.
 bool UncompressFile(const CString& path);
 
-}  // namespace zannet
+}  // namespace zan::net

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-namespace zannet {
+namespace zan::net {
 
 class DownloadProgress {
 public:
@@ -22,4 +22,4 @@ public:
     virtual void PumpMessages() = 0;
 };
 
-}  // namespace zannet
+}  // namespace zan::net

@@ -4,7 +4,7 @@
 #include "fx/MessageBox.h"
 #include "net/NetTexts.h"
 
-namespace zannet {
+namespace zan::net {
 
 void ReportDownloadFailure(int errorCode)
 {
@@ -13,4 +13,4 @@ void ReportDownloadFailure(int errorCode)
     fx::AfxMessageBox(text, fx::MB_OK);
 }
 
-}  // namespace zannet
+}  // namespace zan::net

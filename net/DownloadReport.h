@@ -1,8 +1,8 @@
 #pragma once
 // The message that tells the buyer a download failed.
 
-namespace zannet {
+namespace zan::net {
 
 void ReportDownloadFailure(int errorCode);
 
-}  // namespace zannet
+}  // namespace zan::net

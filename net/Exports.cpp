@@ -26,11 +26,11 @@ constexpr char kNoError[] = "";
 
 ZAN_EXPORT const char* ConnectCgi(const char* url, const char* data, CString* reply, int timeoutMs)
 {
-    if (!zannet::NetworkStarted())
-        return zannet::StringResource(zannet::kSocketsFailedText);
-    fx::ModuleGuard guard(zannet::Resources());
+    if (!zan::net::NetworkStarted())
+        return zan::net::StringResource(zan::net::kSocketsFailedText);
+    fx::ModuleGuard guard(zan::net::Resources());
     try {
-        CString text = zannet::ExchangeCgi(url, data, timeoutMs);
+        CString text = zan::net::ExchangeCgi(url, data, timeoutMs);
         if (reply)
             *reply = text;
     } catch (...) {
@@ -42,11 +42,11 @@ ZAN_EXPORT const char* ConnectCgi(const char* url, const char* data, CString* re
 
 ZAN_EXPORT int GetFile(char* url, const char* localPath, Window* parent, const Rect* placement)
 {
-    if (!zannet::NetworkStarted() || !url || !localPath)
+    if (!zan::net::NetworkStarted() || !url || !localPath)
         return 0;
-    fx::ModuleGuard guard(zannet::Resources());
+    fx::ModuleGuard guard(zan::net::Resources());
     try {
-        return zannet::InstallFile(url, localPath, parent, placement);
+        return zan::net::InstallFile(url, localPath, parent, placement);
     } catch (...) {
         return 0;
     }
@@ -56,19 +56,19 @@ ZAN_EXPORT int GetFile(char* url, const char* localPath, Window* parent, const R
 // `dir`; answers the number of pictures written.
 ZAN_EXPORT int ZanRenderGallery(const char* dir)
 {
-    if (!dir || !zannet::NetworkStarted())
+    if (!dir || !zan::net::NetworkStarted())
         return 0;
-    fx::ModuleGuard guard(zannet::Resources());
+    fx::ModuleGuard guard(zan::net::Resources());
     try {
         fx::EnsureApplication();
-        zannet::ProgressDialog dialog;
+        zan::net::ProgressDialog dialog;
         if (!dialog.Create())
             return 0;
-        fx::SendMessage(&dialog, zannet::kSetTotalMessage, 1048576, 0);
-        fx::SendMessage(&dialog, zannet::kSetCaptionMessage, 0,
+        fx::SendMessage(&dialog, zan::net::kSetTotalMessage, 1048576, 0);
+        fx::SendMessage(&dialog, zan::net::kSetCaptionMessage, 0,
                         reinterpret_cast<intptr_t>("http://127.0.0.1/plugin/files/ZANcd.dll.gz"));
-        fx::SendMessage(&dialog, zannet::kSetPercentMessage, 40, 0);
-        fx::SendMessage(&dialog, zannet::kSetCounterMessage, 419430, 40);
+        fx::SendMessage(&dialog, zan::net::kSetPercentMessage, 40, 0);
+        fx::SendMessage(&dialog, zan::net::kSetCounterMessage, 419430, 40);
         CString path = CString(dir) + "/ZANnet_102_progress.png";
         return dialog.SaveImage(path) ? 1 : 0;
     } catch (...) {

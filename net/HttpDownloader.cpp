@@ -10,7 +10,7 @@
 #include "net/Limits.h"
 #include "net/Transport.h"
 
-namespace zannet {
+namespace zan::net {
 
 namespace {
 
@@ -199,4 +199,4 @@ bool HttpDownloader::Download(const char* url, const char* localFile, DownloadPr
     return false;
 }
 
-}  // namespace zannet
+}  // namespace zan::net

@@ -5,7 +5,7 @@
 
 #include "fx/CString.h"
 
-namespace zannet {
+namespace zan::net {
 
 class DownloadProgress;
 
@@ -35,4 +35,4 @@ private:
     CString m_transferError;
 };
 
-}  // namespace zannet
+}  // namespace zan::net

@@ -16,7 +16,7 @@
 #include "net/ToolkitFetch.h"
 #include "zan/Protocol.h"
 
-namespace zannet {
+namespace zan::net {
 
 bool IsPlainFile(const CString& stagingPath)
 {
@@ -99,4 +99,4 @@ int InstallFile(const char* url, const char* localPath, Window* parent, const Re
     return result;
 }
 
-}  // namespace zannet
+}  // namespace zan::net

@@ -4,7 +4,7 @@
 #include "fx/CString.h"
 #include "fx/WinTypes.h"
 
-namespace zannet {
+namespace zan::net {
 
 // How a file travels: tables and certificates as they are, everything else
 // gzip-packed (".gz" on the server) and with the progress window.
@@ -16,4 +16,4 @@ bool NeedsToolkit(const CString& fileName);
 // is present), else 0 after showing why. `url` is read only.
 int InstallFile(const char* url, const char* localPath, Window* parent, const Rect* placement);
 
-}  // namespace zannet
+}  // namespace zan::net

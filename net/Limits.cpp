@@ -1,6 +1,6 @@
 #include "net/Limits.h"
 
-namespace zannet {
+namespace zan::net {
 
 namespace {
 Limits g_limits;
@@ -12,4 +12,4 @@ ScopedLimits::ScopedLimits(const Limits& limits) : m_previous(g_limits) { g_limi
 
 ScopedLimits::~ScopedLimits() { g_limits = m_previous; }
 
-}  // namespace zannet
+}  // namespace zan::net

@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-namespace zannet {
+namespace zan::net {
 
 struct Limits {
     // No byte in either direction for this long ends a transfer as failed.
@@ -40,4 +40,4 @@ private:
     Limits m_previous;
 };
 
-}  // namespace zannet
+}  // namespace zan::net

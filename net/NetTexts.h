@@ -4,7 +4,7 @@
 
 static_assert(sizeof("가") == 3, "this file must be compiled as code page 949");
 
-namespace zannet::texts {
+namespace zan::net::texts {
 
 // The progress window's caption while a module downloads.
 inline constexpr char kCardModuleCaption[] = "신용카드 모듈 다운로드 중...";
@@ -32,4 +32,4 @@ inline constexpr char kNetworkErrorCaption[] = "통신 에러";
 inline constexpr char kDownloadFailed[] =
     "필요한 화일을 다운로드하는 도중 에러가 발생하였습니다.[%d]\n\n다시 시도하기 바랍니다.";
 
-}  // namespace zannet::texts
+}  // namespace zan::net::texts

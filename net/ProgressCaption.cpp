@@ -4,7 +4,7 @@
 
 #include "net/NetTexts.h"
 
-namespace zannet {
+namespace zan::net {
 
 namespace {
 
@@ -44,4 +44,4 @@ ProgressCaption CaptionForUrl(const char* url)
     return {texts::kWalletModuleCaption, true};
 }
 
-}  // namespace zannet
+}  // namespace zan::net

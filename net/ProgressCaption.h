@@ -3,7 +3,7 @@
 
 #include "fx/CString.h"
 
-namespace zannet {
+namespace zan::net {
 
 struct ProgressCaption {
     CString text;
@@ -15,4 +15,4 @@ struct ProgressCaption {
 // found in the segment names the module; anything else is the wallet's.
 ProgressCaption CaptionForUrl(const char* url);
 
-}  // namespace zannet
+}  // namespace zan::net

@@ -9,7 +9,7 @@
 #include "net/ProgressCaption.h"
 #include "net/res/Resources.h"
 
-namespace zannet {
+namespace zan::net {
 
 namespace {
 
@@ -71,17 +71,17 @@ private:
 
 }  // namespace
 
-ProgressDialog::ProgressDialog() : skin::SkinDialog(kProgressDialog, nullptr) {}
+ProgressDialog::ProgressDialog() : zan::skin::SkinDialog(kProgressDialog, nullptr) {}
 
 bool ProgressDialog::OnInitDialog()
 {
-    skin::SkinDialog::OnInitDialog();
+    zan::skin::SkinDialog::OnInitDialog();
     // Centred at its own size: the picture is drawn for the template's size,
     // so whatever the font makes of the dialog units, nothing is stretched.
     // Where the font makes the dialog a pixel or two larger than the picture,
     // the erase around it continues the picture's frame instead of showing
     // the system's face colour beside it.
-    if (SetBackground(kProgressBackground, skin::kDrawCenter)) {
+    if (SetBackground(kProgressBackground, zan::skin::kDrawCenter)) {
         const QImage& picture = Background().Image();
         const QRgb edge = picture.pixel(picture.width() - 1, picture.height() / 2);
         SetBackgroundColor(fx::RGB(qRed(edge), qGreen(edge), qBlue(edge)));
@@ -142,9 +142,9 @@ intptr_t ProgressDialog::WindowProc(unsigned message, uintptr_t wParam, intptr_t
         return 0;
     case fx::WM_CLOSE:
         stopAnimation();
-        return skin::SkinDialog::WindowProc(message, wParam, lParam);
+        return zan::skin::SkinDialog::WindowProc(message, wParam, lParam);
     default:
-        return skin::SkinDialog::WindowProc(message, wParam, lParam);
+        return zan::skin::SkinDialog::WindowProc(message, wParam, lParam);
     }
 }
 
@@ -153,4 +153,4 @@ std::unique_ptr<DownloadProgress> OpenProgressWindow(Window* parent, const Rect*
     return std::make_unique<ProgressWindow>(parent, placement);
 }
 
-}  // namespace zannet
+}  // namespace zan::net

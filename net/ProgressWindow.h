@@ -11,7 +11,7 @@
 #include "skin/SkinDialog.h"
 #include "zan/Protocol.h"
 
-namespace zannet {
+namespace zan::net {
 
 // Messages the download loop and the outside world send the window.
 constexpr unsigned kSetPercentMessage = 1128;   // wParam: percentage
@@ -21,7 +21,7 @@ constexpr unsigned kSetCounterMessage = 1131;   // wParam: bytes so far, lParam:
 // zan::message::Cancel stops the download; the parent hears of the window
 // through zan::message::Notify with zan::notify::DownloadWindow.
 
-class ProgressDialog : public skin::SkinDialog {
+class ProgressDialog : public zan::skin::SkinDialog {
 public:
     ProgressDialog();
     intptr_t WindowProc(unsigned message, uintptr_t wParam, intptr_t lParam) override;
@@ -42,4 +42,4 @@ private:
 // at (left, bottom).
 std::unique_ptr<DownloadProgress> OpenProgressWindow(Window* parent, const Rect* placement);
 
-}  // namespace zannet
+}  // namespace zan::net

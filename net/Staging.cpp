@@ -6,7 +6,7 @@
 
 #include "fx/MachineRoot.h"
 
-namespace zannet {
+namespace zan::net {
 
 CString StagingFolderFor(uid_t uid)
 {
@@ -41,4 +41,4 @@ bool PrepareStagingFolder(const CString& folder)
     return ours;
 }
 
-}  // namespace zannet
+}  // namespace zan::net

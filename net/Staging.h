@@ -6,7 +6,7 @@
 
 #include "fx/CString.h"
 
-namespace zannet {
+namespace zan::net {
 
 // The staging folder of the user this process runs as. Each user has a
 // folder of their own, so that one user's folder never stands in the way of
@@ -21,4 +21,4 @@ CString FileNamePart(const CString& path);
 // else owns, a link or anything else that is not a folder is refused.
 bool PrepareStagingFolder(const CString& folder);
 
-}  // namespace zannet
+}  // namespace zan::net

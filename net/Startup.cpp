@@ -6,7 +6,7 @@
 #include "fx/Resources.h"
 #include "net/res/Resources.h"
 
-namespace zannet {
+namespace zan::net {
 
 namespace {
 
@@ -34,4 +34,4 @@ __attribute__((destructor)) void stopNetwork()
 
 bool NetworkStarted() { return g_started; }
 
-}  // namespace zannet
+}  // namespace zan::net

@@ -7,7 +7,7 @@
 #include "net/ProgressWindow.h"
 #include "net/TrustGate.h"
 
-namespace zannet {
+namespace zan::net {
 
 CString ToolkitUrl(const char* moduleUrl)
 {
@@ -37,4 +37,4 @@ bool FetchToolkit(const char* moduleUrl, const CString& toolkitPath, Window* par
     return UncompressFile(target);
 }
 
-}  // namespace zannet
+}  // namespace zan::net

@@ -4,7 +4,7 @@
 #include "fx/CString.h"
 #include "fx/WinTypes.h"
 
-namespace zannet {
+namespace zan::net {
 
 // The toolkit's address: `moduleUrl` up to and including its last "/", then
 // "ZANcrypto10.dll.gz".
@@ -14,4 +14,4 @@ CString ToolkitUrl(const char* moduleUrl);
 // `toolkitPath` + ".gz" and unpacks it there. Failures are shown; false then.
 bool FetchToolkit(const char* moduleUrl, const CString& toolkitPath, Window* parent, const Rect* placement);
 
-}  // namespace zannet
+}  // namespace zan::net

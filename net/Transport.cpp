@@ -7,7 +7,7 @@
 
 #include "net/Limits.h"
 
-namespace zannet {
+namespace zan::net {
 
 bool AppendHeader(CurlList& list, const char* line)
 {
@@ -176,4 +176,4 @@ CString TransferErrorText(CURLcode code, const char* errorText)
     return CString(curl_easy_strerror(code));
 }
 
-}  // namespace zannet
+}  // namespace zan::net

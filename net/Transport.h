@@ -9,7 +9,7 @@
 
 #include "fx/CString.h"
 
-namespace zannet {
+namespace zan::net {
 
 struct CurlEasyDeleter {
     void operator()(CURL* curl) const { curl_easy_cleanup(curl); }
@@ -50,4 +50,4 @@ CURLcode PerformTransfer(CURL* curl, char* errorText, const std::function<bool()
 // gave one, else the generic text of the code.
 CString TransferErrorText(CURLcode code, const char* errorText);
 
-}  // namespace zannet
+}  // namespace zan::net

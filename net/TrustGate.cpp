@@ -4,7 +4,7 @@
 #include "fx/TrustList.h"
 #include "net/TrustTexts.h"
 
-namespace zannet {
+namespace zan::net {
 
 CString AddressForMessage(const CString& url, int limit)
 {
@@ -39,4 +39,4 @@ bool AllowDownload(const CString& url)
     return false;
 }
 
-}  // namespace zannet
+}  // namespace zan::net

@@ -4,7 +4,7 @@
 
 #include "fx/CString.h"
 
-namespace zannet {
+namespace zan::net {
 
 // True when `url` may be fetched. Otherwise shows the buyer why, naming the
 // address, and answers false; nothing has been requested then.
@@ -15,4 +15,4 @@ bool AllowDownload(const CString& url);
 // lines; cut with "..." past `limit` characters.
 CString AddressForMessage(const CString& url, int limit = 256);
 
-}  // namespace zannet
+}  // namespace zan::net

@@ -2,7 +2,7 @@
 
 static_assert(sizeof("가") == 3, "this file must be compiled as code page 949");
 
-namespace zannet {
+namespace zan::net {
 
 const char kNotTrustedText[] =
     "신뢰하는 결제 서버로 등록되지 않은 주소여서 파일을 받지 않았습니다.\n\n%s\n\n"
@@ -12,4 +12,4 @@ const char kPlainHttpText[] =
     "암호화되지 않은 http 주소여서 파일을 받지 않았습니다.\n\n%s\n\n"
     "결제 프로그램과 인증서는 https 주소에서만 받습니다(http는 이 컴퓨터 안의 주소만 허용).";
 
-}  // namespace zannet
+}  // namespace zan::net

@@ -5,7 +5,7 @@
 #include "fx/Profile.h"
 #include "zan/Exports.h"
 
-namespace zannet {
+namespace zan::net {
 
 namespace {
 constexpr int kValueSize = 261;  // 260 characters and the NUL
@@ -32,4 +32,4 @@ bool WriteCertificateVersion(const char* code, const char* version)
     return fx::WritePrivateProfileString("CERTIFICATE", code, version, path);
 }
 
-}  // namespace zannet
+}  // namespace zan::net

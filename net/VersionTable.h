@@ -7,7 +7,7 @@
 
 #include "fx/CString.h"
 
-namespace zannet {
+namespace zan::net {
 
 CString VersionTablePath();
 
@@ -19,4 +19,4 @@ bool WriteVersionEntry(const char* libraryFile, const char* buildNumber);
 CString CertificateVersion(const char* code);
 bool WriteCertificateVersion(const char* code, const char* version);
 
-}  // namespace zannet
+}  // namespace zan::net

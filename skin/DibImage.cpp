@@ -8,7 +8,7 @@
 #include "fx/Files.h"
 #include "fx/Resources.h"
 
-namespace skin {
+namespace zan::skin {
 
 namespace {
 
@@ -208,4 +208,4 @@ DibImage DibImage::FromImage(const QImage& source)
     return out;
 }
 
-}  // namespace skin
+}  // namespace zan::skin

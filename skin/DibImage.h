@@ -21,7 +21,7 @@
 
 class QPainter;
 
-namespace skin {
+namespace zan::skin {
 
 class DibImage {
 public:
@@ -75,4 +75,4 @@ private:
     std::string m_failure;
 };
 
-}  // namespace skin
+}  // namespace zan::skin

@@ -12,7 +12,7 @@
 #include "fx/ui/DialogTemplate.h"
 #include "skin/DibImage.h"
 
-namespace skin {
+namespace zan::skin {
 
 namespace {
 
@@ -411,4 +411,4 @@ bool SkinButton::OnEvent(QEvent& event)
     return Window::OnEvent(event);
 }
 
-}  // namespace skin
+}  // namespace zan::skin

@@ -18,7 +18,7 @@
 class QAbstractButton;
 class QPainter;
 
-namespace skin {
+namespace zan::skin {
 
 // Image alignment against the text.
 constexpr int kAlignHorizontal = 0;       // image left of the text, 3-pixel margin
@@ -121,4 +121,4 @@ private:
     std::unique_ptr<Links> m_links;
 };
 
-}  // namespace skin
+}  // namespace zan::skin

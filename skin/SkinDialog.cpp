@@ -8,7 +8,7 @@
 #include <QSlider>
 #include <QWidget>
 
-namespace skin {
+namespace zan::skin {
 
 bool SkinDialog::SetBackground(int resourceId, int mode)
 {
@@ -74,4 +74,4 @@ bool SkinDialog::OnEvent(QEvent& event)
     return Dialog::OnEvent(event);
 }
 
-}  // namespace skin
+}  // namespace zan::skin

@@ -10,7 +10,7 @@
 #include "fx/ui/Dialog.h"
 #include "skin/DibImage.h"
 
-namespace skin {
+namespace zan::skin {
 
 // How the background covers the client area.
 constexpr int kDrawStretch = 1;  // stretched over it
@@ -43,4 +43,4 @@ private:
     int m_mode = 0;
 };
 
-}  // namespace skin
+}  // namespace zan::skin

@@ -200,7 +200,7 @@ public:
         timer.setTimerType(Qt::PreciseTimer);
         timer.setSingleShot(true);
         QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
-        timer.start(static_cast<int>(zanmain::ids::kStartDelayMs));
+        timer.start(static_cast<int>(zan::main::ids::kStartDelayMs));
         loop.exec();
     }
     bool MerchantInformation()

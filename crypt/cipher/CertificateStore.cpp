@@ -11,7 +11,7 @@
 #include "zan/Exports.h"
 #include "zan/Records.h"
 
-namespace zan::cipher {
+namespace zan::crypt::cipher {
 
 namespace {
 
@@ -152,4 +152,4 @@ bool RunSessionKeyStep(CipherContext& context, PaySession& s)
     return true;
 }
 
-}  // namespace zan::cipher
+}  // namespace zan::crypt::cipher

@@ -13,7 +13,7 @@
 
 struct PaySession;
 
-namespace zan::cipher {
+namespace zan::crypt::cipher {
 
 class CipherContext;
 
@@ -38,4 +38,4 @@ void CheckCertificateVersion(const PaySession& session, const CString& certifica
 // key text in session.sessionKey. False on any failure.
 bool RunSessionKeyStep(CipherContext& context, PaySession& session);
 
-}  // namespace zan::cipher
+}  // namespace zan::crypt::cipher

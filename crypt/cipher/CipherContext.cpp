@@ -11,7 +11,7 @@
 #include "crypt/cipher/Toolkit.h"
 #include "fx/MessageBox.h"
 
-namespace zan::cipher {
+namespace zan::crypt::cipher {
 
 namespace {
 
@@ -178,4 +178,4 @@ bool CipherContext::ImportKeyText(const CString& keyText)
     return true;
 }
 
-}  // namespace zan::cipher
+}  // namespace zan::crypt::cipher

@@ -8,7 +8,7 @@
 #include "fx/CString.h"
 #include "zan/CipherRequest.h"
 
-namespace zan::cipher {
+namespace zan::crypt::cipher {
 
 // The IV of every encryption through a context; RC4 takes none and ignores it.
 inline constexpr char kInitialisationVector[17] = "GLASSFERN KITE..";
@@ -52,4 +52,4 @@ private:
     CString m_encryptedKey;
 };
 
-}  // namespace zan::cipher
+}  // namespace zan::crypt::cipher

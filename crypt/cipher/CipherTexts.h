@@ -4,7 +4,7 @@
 
 static_assert(sizeof("가") == 3, "this file must be compiled as code page 949");
 
-namespace zan::cipher::messages {
+namespace zan::crypt::cipher::messages {
 
 inline constexpr const char kInvalidCertificate[] =
     "세션키 생성도중 에러가 발생하였습니다.\n\n 유효하지 않은 인증서입니다.";
@@ -15,4 +15,4 @@ inline constexpr const char kWrongPassPhrase[] = "인증서의 암호가 맞지 
 inline constexpr const char kRsaIsNull[] = "RSA is NULL.";
 inline constexpr const char kCertificateFileMissing[] = "인증서 파일을 찾을 수 없습니다.";
 
-}  // namespace zan::cipher::messages
+}  // namespace zan::crypt::cipher::messages

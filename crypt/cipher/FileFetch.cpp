@@ -6,7 +6,7 @@
 #include "fx/MachineRoot.h"
 #include "zan/Exports.h"
 
-namespace zan::cipher {
+namespace zan::crypt::cipher {
 
 bool FetchFile(const CString& url, const CString& localPath)
 {
@@ -22,4 +22,4 @@ bool FetchFile(const CString& url, const CString& localPath)
     return getFile(urlBuffer.data(), localPath, nullptr, nullptr) != 0;
 }
 
-}  // namespace zan::cipher
+}  // namespace zan::crypt::cipher

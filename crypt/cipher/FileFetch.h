@@ -5,8 +5,8 @@
 
 #include "fx/CString.h"
 
-namespace zan::cipher {
+namespace zan::crypt::cipher {
 
 bool FetchFile(const CString& url, const CString& localPath);
 
-}  // namespace zan::cipher
+}  // namespace zan::crypt::cipher

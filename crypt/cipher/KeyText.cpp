@@ -3,7 +3,7 @@
 #include "crypt/cipher/CipherContext.h"
 #include "crypt/cipher/Toolkit.h"
 
-namespace zan::cipher {
+namespace zan::crypt::cipher {
 
 namespace {
 constexpr char kKeyTextCipher[] = "SEED-CBC";
@@ -39,4 +39,4 @@ int NewKeyText(CString& out)
     return 1;
 }
 
-}  // namespace zan::cipher
+}  // namespace zan::crypt::cipher

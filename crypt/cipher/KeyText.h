@@ -6,7 +6,7 @@
 
 #include "fx/CString.h"
 
-namespace zan::cipher {
+namespace zan::crypt::cipher {
 
 // Encrypts `plainText` with SEED-CBC under the key of `keyText` and stores the
 // Base64 ciphertext (lines of 64 characters, each ended by a line feed) in
@@ -23,4 +23,4 @@ int DecryptWithKeyText(const CString& keyText, const CString& cipherText, CStrin
 // Answers 1.
 int NewKeyText(CString& out);
 
-}  // namespace zan::cipher
+}  // namespace zan::crypt::cipher

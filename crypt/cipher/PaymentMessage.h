@@ -14,7 +14,7 @@
 
 struct PaySession;
 
-namespace zan::cipher {
+namespace zan::crypt::cipher {
 
 class CipherContext;
 
@@ -39,4 +39,4 @@ std::string UrlEncode(std::string_view bytes);
 // replaced, and the pointer position, filled up with random Base64.
 std::string TimeStampToken();
 
-}  // namespace zan::cipher
+}  // namespace zan::crypt::cipher

@@ -3,7 +3,7 @@
 #include <QCursor>
 #include <QGuiApplication>
 
-namespace zan::cipher {
+namespace zan::crypt::cipher {
 
 PointerPosition CurrentPointerPosition()
 {
@@ -15,4 +15,4 @@ PointerPosition CurrentPointerPosition()
     return {p.x(), p.y()};
 }
 
-}  // namespace zan::cipher
+}  // namespace zan::crypt::cipher

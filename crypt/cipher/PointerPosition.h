@@ -2,7 +2,7 @@
 // The pointer's position on the screen, or (0, 0) where there is no pointer
 // (no windowing session, as in tests and the scripted host).
 
-namespace zan::cipher {
+namespace zan::crypt::cipher {
 
 struct PointerPosition {
     int x = 0, y = 0;
@@ -10,4 +10,4 @@ struct PointerPosition {
 
 PointerPosition CurrentPointerPosition();
 
-}  // namespace zan::cipher
+}  // namespace zan::crypt::cipher

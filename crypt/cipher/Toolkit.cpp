@@ -2,7 +2,7 @@
 
 #include <vector>
 
-namespace zan::cipher {
+namespace zan::crypt::cipher {
 
 CString Base64Encode(std::string_view bytes)
 {
@@ -23,4 +23,4 @@ std::optional<std::string> Base64Decode(std::string_view text)
     return bytes;
 }
 
-}  // namespace zan::cipher
+}  // namespace zan::crypt::cipher

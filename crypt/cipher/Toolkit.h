@@ -9,7 +9,7 @@
 #include "fx/CString.h"
 #include "toolkit/ZANcrypto.h"
 
-namespace zan::cipher {
+namespace zan::crypt::cipher {
 
 struct CertificateDeleter {
     void operator()(zc_certificate* c) const { zc_free_certificate(c); }
@@ -30,4 +30,4 @@ CString Base64Encode(std::string_view bytes);
 // bad input (see toolkit/ZANcrypto.h for the one rule every caller follows).
 std::optional<std::string> Base64Decode(std::string_view text);
 
-}  // namespace zan::cipher
+}  // namespace zan::crypt::cipher

@@ -4,7 +4,7 @@
 #include "crypt/receipt/ReceiptTexts.h"
 #include "fx/ui/Application.h"
 
-namespace zan::receipt {
+namespace zan::crypt::receipt {
 
 int ShowReceipt(Window* placeOver, const PaySession& session, const CString& plainData)
 {
@@ -14,4 +14,4 @@ int ShowReceipt(Window* placeOver, const PaySession& session, const CString& pla
     return dialog.DoModal() == fx::IDOK ? 1 : 0;
 }
 
-}  // namespace zan::receipt
+}  // namespace zan::crypt::receipt

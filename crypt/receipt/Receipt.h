@@ -9,7 +9,7 @@
 class Window;
 struct PaySession;
 
-namespace zan::receipt {
+namespace zan::crypt::receipt {
 
 int ShowReceipt(Window* placeOver, const PaySession& session, const CString& plainData);
 
@@ -18,4 +18,4 @@ int ShowReceipt(Window* placeOver, const PaySession& session, const CString& pla
 // module guard, like ShowReceipt.
 int RenderGallery(const char* dir);
 
-}  // namespace zan::receipt
+}  // namespace zan::crypt::receipt

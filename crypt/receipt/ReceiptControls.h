@@ -2,7 +2,7 @@
 // Resource and control ids of the receipt dialog, shared by its template
 // and by the code that fills it.
 
-namespace zan::receipt::ids {
+namespace zan::crypt::receipt::ids {
 
 constexpr int kDialog = 130;
 constexpr int kBackground = 131;
@@ -32,4 +32,4 @@ constexpr int kOcbNumber = 1008, kOcbNumberLabel = 1016;
 constexpr int kNote1 = 1009, kNote2 = 1010, kNote3 = 1024;
 constexpr int kSeparatorImage = 1025;
 
-}  // namespace zan::receipt::ids
+}  // namespace zan::crypt::receipt::ids

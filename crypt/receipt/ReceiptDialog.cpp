@@ -2,7 +2,7 @@
 
 #include "crypt/receipt/ReceiptControls.h"
 
-namespace zan::receipt {
+namespace zan::crypt::receipt {
 
 namespace {
 
@@ -32,14 +32,14 @@ fx::COLORREF ButtonBackground()
 }  // namespace
 
 ReceiptDialog::ReceiptDialog(const ReceiptTexts& texts, Window* placeOver)
-    : skin::SkinDialog(ids::kDialog, nullptr), m_texts(texts), m_placeOver(placeOver)
+    : zan::skin::SkinDialog(ids::kDialog, nullptr), m_texts(texts), m_placeOver(placeOver)
 {
 }
 
 bool ReceiptDialog::OnInitDialog()
 {
-    skin::SkinDialog::OnInitDialog();
-    SetBackground(ids::kBackground, skin::kDrawCenter);
+    zan::skin::SkinDialog::OnInitDialog();
+    SetBackground(ids::kBackground, zan::skin::kDrawCenter);
     SetUpButton(m_ok, ids::kOk, ids::kOkIn, ids::kOkOut);
     SetUpButton(m_cancel, ids::kCancel, ids::kCancelIn, ids::kCancelOut);
     HideRows();
@@ -48,14 +48,14 @@ bool ReceiptDialog::OnInitDialog()
     return true;
 }
 
-void ReceiptDialog::SetUpButton(skin::SkinButton& button, int id, int inImage, int outImage)
+void ReceiptDialog::SetUpButton(zan::skin::SkinButton& button, int id, int inImage, int outImage)
 {
     button.Attach(id, this);
     button.SetImages(inImage, kMagentaKey, outImage, kMagentaKey);
     button.SetCursor(ids::kHandCursor);
     button.SetDrawBorder(false, false);
-    button.SetColor(skin::kColorBackgroundIn, ButtonBackground(), false);
-    button.SetColor(skin::kColorBackgroundOut, ButtonBackground(), false);
+    button.SetColor(zan::skin::kColorBackgroundIn, ButtonBackground(), false);
+    button.SetColor(zan::skin::kColorBackgroundOut, ButtonBackground(), false);
 }
 
 void ReceiptDialog::HideRows()
@@ -114,4 +114,4 @@ void ReceiptDialog::PlaceOverHostArea()
     MoveWindow(area.left, area.top + 2, area.width() - 4, area.height() + 23);
 }
 
-}  // namespace zan::receipt
+}  // namespace zan::crypt::receipt

@@ -6,7 +6,7 @@
 
 static_assert(sizeof("가") == 3, "this file must be compiled as code page 949");
 
-namespace zan::receipt::texts {
+namespace zan::crypt::receipt::texts {
 
 inline constexpr char kWon[] = "원";
 inline constexpr char kDollar[] = "달러";
@@ -37,4 +37,4 @@ inline constexpr char kSampleGoods[] = "유기농 사과 한 상자";
 inline constexpr char kSampleIspCard[] = "나의 BC카드";
 inline constexpr char kSampleBankList[] = "국민은행,04:신한은행,88:우리은행,20";
 
-}  // namespace zan::receipt::texts
+}  // namespace zan::crypt::receipt::texts

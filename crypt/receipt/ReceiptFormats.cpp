@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace zan::receipt {
+namespace zan::crypt::receipt {
 
 namespace {
 
@@ -123,4 +123,4 @@ CString ModuleValue(const CString& data, const char* key)
     return {};
 }
 
-}  // namespace zan::receipt
+}  // namespace zan::crypt::receipt

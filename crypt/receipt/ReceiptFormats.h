@@ -7,7 +7,7 @@
 
 #include "fx/CString.h"
 
-namespace zan::receipt {
+namespace zan::crypt::receipt {
 
 // A "," before every third byte from the right end, never at the very
 // start and never inside a double-byte character. Texts shorter than four
@@ -38,4 +38,4 @@ CString BankName(const CString& bankList, const CString& bankCode);
 // The value of `key` in "key=value&key=value" data; empty when absent.
 CString ModuleValue(const CString& data, const char* key);
 
-}  // namespace zan::receipt
+}  // namespace zan::crypt::receipt

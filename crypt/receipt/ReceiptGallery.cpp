@@ -11,7 +11,7 @@
 #include "fx/ui/Application.h"
 #include "zan/Records.h"
 
-namespace zan::receipt {
+namespace zan::crypt::receipt {
 
 int RenderGallery(const char* dir)
 {
@@ -33,4 +33,4 @@ int RenderGallery(const char* dir)
     return written;
 }
 
-}  // namespace zan::receipt
+}  // namespace zan::crypt::receipt

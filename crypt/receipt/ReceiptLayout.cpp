@@ -3,7 +3,7 @@
 #include "crypt/receipt/ReceiptControls.h"
 #include "crypt/receipt/ReceiptFixedTexts.h"
 
-namespace zan::receipt {
+namespace zan::crypt::receipt {
 
 namespace {
 
@@ -87,4 +87,4 @@ ReceiptPlan PlanReceipt(const ReceiptTexts& t)
     return plan;
 }
 
-}  // namespace zan::receipt
+}  // namespace zan::crypt::receipt

@@ -7,7 +7,7 @@
 
 #include "crypt/receipt/ReceiptTexts.h"
 
-namespace zan::receipt {
+namespace zan::crypt::receipt {
 
 enum class Ink { Plain, Red, Blue };
 
@@ -28,4 +28,4 @@ struct ReceiptPlan {
 
 ReceiptPlan PlanReceipt(const ReceiptTexts& texts);
 
-}  // namespace zan::receipt
+}  // namespace zan::crypt::receipt

@@ -3,7 +3,7 @@
 #include "crypt/receipt/ReceiptFixedTexts.h"
 #include "zan/Records.h"
 
-namespace zan::receipt {
+namespace zan::crypt::receipt {
 
 namespace {
 
@@ -85,4 +85,4 @@ const ReceiptSample kSamples[] = {
 
 std::span<const ReceiptSample> ReceiptSamples() { return kSamples; }
 
-}  // namespace zan::receipt
+}  // namespace zan::crypt::receipt

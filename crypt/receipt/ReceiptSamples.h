@@ -6,7 +6,7 @@
 
 struct PaySession;
 
-namespace zan::receipt {
+namespace zan::crypt::receipt {
 
 struct ReceiptSample {
     const char* file;       // PNG file name in the gallery
@@ -16,4 +16,4 @@ struct ReceiptSample {
 
 std::span<const ReceiptSample> ReceiptSamples();
 
-}  // namespace zan::receipt
+}  // namespace zan::crypt::receipt

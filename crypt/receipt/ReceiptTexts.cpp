@@ -6,7 +6,7 @@
 // The method names and the formats of the derived texts are Korean.
 static_assert(sizeof("가") == 3, "this file must be compiled as code page 949");
 
-namespace zan::receipt {
+namespace zan::crypt::receipt {
 
 namespace {
 
@@ -140,4 +140,4 @@ ReceiptTexts DeriveReceiptTexts(const PaySession& session, const CString& plainD
     return texts;
 }
 
-}  // namespace zan::receipt
+}  // namespace zan::crypt::receipt

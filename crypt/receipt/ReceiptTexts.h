@@ -6,7 +6,7 @@
 
 struct PaySession;
 
-namespace zan::receipt {
+namespace zan::crypt::receipt {
 
 // Which set of rows the receipt shows: the payment window's number of the
 // method (credit card 1, ISP 2, account 3, Netimoney 4, OK Cashbag points 5,
@@ -47,4 +47,4 @@ struct ReceiptTexts {
 
 ReceiptTexts DeriveReceiptTexts(const PaySession& session, const CString& plainData);
 
-}  // namespace zan::receipt
+}  // namespace zan::crypt::receipt

@@ -2,13 +2,13 @@
 
 #include "crypt/receipt/ReceiptControls.h"
 
-namespace zan::receipt::res {
+namespace zan::crypt::receipt::res {
 
 namespace {
 using fx::ControlKind;
 using fx::ControlTemplate;
 using namespace fx;
-using namespace zan::receipt::ids;
+using namespace zan::crypt::receipt::ids;
 
 // No caption: the background image is the whole face of the receipt.
 constexpr unsigned kDialogStyle = WS_POPUP;
@@ -57,4 +57,4 @@ const fx::DialogTemplate kReceiptDialog = {
     kDialog, 0, 0, 158, 185, "", "굴림", 9, kDialogStyle, kControls,
 };
 
-}  // namespace zan::receipt::res
+}  // namespace zan::crypt::receipt::res

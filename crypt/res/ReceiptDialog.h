@@ -4,8 +4,8 @@
 #include "fx/Export.h"
 #include "fx/ui/DialogTemplate.h"
 
-namespace zan::receipt::res {
+namespace zan::crypt::receipt::res {
 
 extern const fx::DialogTemplate kReceiptDialog;
 
-}  // namespace zan::receipt::res
+}  // namespace zan::crypt::receipt::res

@@ -1,6 +1,6 @@
 #include "crypt/res/WalletDialogs.h"
 
-namespace zan::wallet::res {
+namespace zan::crypt::wallet::res {
 
 namespace {
 using fx::ControlKind;
@@ -79,4 +79,4 @@ const fx::DialogTemplate kAliasChoiceDialog = {
     IDD_ALIAS_CHOICE, 0, 0, 143, 91, "ZANvel플러그인128 - 내정보가져오기", "굴림", 9, kDialog, kAliasChoiceControls,
 };
 
-}  // namespace zan::wallet::res
+}  // namespace zan::crypt::wallet::res

@@ -4,7 +4,7 @@
 #include "fx/Export.h"
 #include "fx/ui/DialogTemplate.h"
 
-namespace zan::wallet::res {
+namespace zan::crypt::wallet::res {
 
 constexpr int IDD_ALIAS_INPUT = 102;
 constexpr int IDD_PASSWORD_SET = 103;
@@ -30,4 +30,4 @@ extern const fx::DialogTemplate kPasswordSetDialog;
 extern const fx::DialogTemplate kPasswordEntryDialog;
 extern const fx::DialogTemplate kAliasChoiceDialog;
 
-}  // namespace zan::wallet::res
+}  // namespace zan::crypt::wallet::res

@@ -7,7 +7,7 @@
 #include "crypt/wallet/UserInfoFile.h"
 #include "fx/ui/ComboBox.h"
 
-namespace zan::wallet {
+namespace zan::crypt::wallet {
 
 AliasInputDialog::AliasInputDialog() : WalletDialog(res::IDD_ALIAS_INPUT, res::IDC_INPUT_EXAMPLE) {}
 
@@ -63,4 +63,4 @@ void AliasChoiceDialog::OnOK()
     EndDialog(fx::IDOK);
 }
 
-}  // namespace zan::wallet
+}  // namespace zan::crypt::wallet

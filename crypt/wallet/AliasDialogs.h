@@ -5,7 +5,7 @@
 #include "crypt/wallet/WalletDialog.h"
 #include "fx/CString.h"
 
-namespace zan::wallet {
+namespace zan::crypt::wallet {
 
 class AliasInputDialog : public WalletDialog {
 public:
@@ -33,4 +33,4 @@ private:
     CString m_alias;
 };
 
-}  // namespace zan::wallet
+}  // namespace zan::crypt::wallet

@@ -2,7 +2,7 @@
 
 #include "crypt/wallet/WalletTexts.h"
 
-namespace zan::wallet {
+namespace zan::crypt::wallet {
 
 AliasProblem CheckAlias(std::string_view alias)
 {
@@ -37,4 +37,4 @@ const char* AliasProblemMessage(AliasProblem problem)
     return "";
 }
 
-}  // namespace zan::wallet
+}  // namespace zan::crypt::wallet

@@ -8,7 +8,7 @@
 
 #include <string_view>
 
-namespace zan::wallet {
+namespace zan::crypt::wallet {
 
 constexpr int kWalletReadLimit = 260;  // bytes a wallet read returns, NUL included
 
@@ -19,4 +19,4 @@ AliasProblem CheckAlias(std::string_view alias);
 // The message the alias dialog shows for a problem (empty for None).
 const char* AliasProblemMessage(AliasProblem problem);
 
-}  // namespace zan::wallet
+}  // namespace zan::crypt::wallet

@@ -8,7 +8,7 @@
 #include "crypt/wallet/WalletPlace.h"
 #include "fx/Files.h"
 
-namespace zan::wallet {
+namespace zan::crypt::wallet {
 
 std::optional<CString> ReadPasswordCheckLine(const CString& path)
 {
@@ -45,4 +45,4 @@ bool ReplacePasswordCheckFile(const CString& path, const CString& line)
     return fx::WriteFileAtomically(path.c_str(), line.view(), WalletFileMode(path));
 }
 
-}  // namespace zan::wallet
+}  // namespace zan::crypt::wallet

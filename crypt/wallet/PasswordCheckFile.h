@@ -10,7 +10,7 @@
 
 #include "fx/CString.h"
 
-namespace zan::wallet {
+namespace zan::crypt::wallet {
 
 constexpr const char* kPasswordMarker = "ZANvel_40";
 constexpr int kMarkerLength = 9;
@@ -29,4 +29,4 @@ CreateResult CreatePasswordCheckFile(const CString& path, const CString& line);
 // Replaces the line of an existing wallet (a password change).
 bool ReplacePasswordCheckFile(const CString& path, const CString& line);
 
-}  // namespace zan::wallet
+}  // namespace zan::crypt::wallet

@@ -8,7 +8,7 @@
 #include "crypt/wallet/WalletTexts.h"
 #include "zan/Records.h"
 
-namespace zan::wallet {
+namespace zan::crypt::wallet {
 
 PasswordSetDialog::PasswordSetDialog(PaySession& session, CString prompt)
     : WalletDialog(res::IDD_PASSWORD_SET, 0), m_session(session), m_prompt(std::move(prompt))
@@ -93,4 +93,4 @@ void PasswordEntryDialog::OnCancel()
     EndDialog(fx::IDCANCEL);
 }
 
-}  // namespace zan::wallet
+}  // namespace zan::crypt::wallet

@@ -7,7 +7,7 @@
 
 struct PaySession;
 
-namespace zan::wallet {
+namespace zan::crypt::wallet {
 
 // PasswordEntryDialog's end code when the person asks to change the password.
 constexpr int kChangeRequest = 99;
@@ -40,4 +40,4 @@ private:
     PaySession& m_session;
 };
 
-}  // namespace zan::wallet
+}  // namespace zan::crypt::wallet

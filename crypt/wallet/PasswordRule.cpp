@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace zan::wallet {
+namespace zan::crypt::wallet {
 
 namespace {
 constexpr size_t kMinLength = 4;
@@ -52,4 +52,4 @@ NewPasswordVerdict CheckNewPassword(std::string_view password, std::string_view 
     return NewPasswordVerdict::Accepted;
 }
 
-}  // namespace zan::wallet
+}  // namespace zan::crypt::wallet

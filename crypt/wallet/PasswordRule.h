@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-namespace zan::wallet {
+namespace zan::crypt::wallet {
 
 bool PasswordRuleHolds(std::string_view password);
 
@@ -28,4 +28,4 @@ enum class NewPasswordVerdict {
 // The checks of the password-setting dialog, in the order it applies them.
 NewPasswordVerdict CheckNewPassword(std::string_view password, std::string_view confirmation);
 
-}  // namespace zan::wallet
+}  // namespace zan::crypt::wallet

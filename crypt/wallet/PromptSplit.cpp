@@ -1,6 +1,6 @@
 #include "crypt/wallet/PromptSplit.h"
 
-namespace zan::wallet {
+namespace zan::crypt::wallet {
 
 std::pair<CString, CString> SplitPrompt(const CString& prompt)
 {
@@ -16,4 +16,4 @@ std::pair<CString, CString> SplitPrompt(const CString& prompt)
     return {prompt.Left(cut), prompt.Mid(cut)};
 }
 
-}  // namespace zan::wallet
+}  // namespace zan::crypt::wallet

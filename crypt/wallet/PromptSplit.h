@@ -6,7 +6,7 @@
 
 #include "fx/CString.h"
 
-namespace zan::wallet {
+namespace zan::crypt::wallet {
 
 constexpr int kPromptFirstLineBytes = 22;
 
@@ -14,4 +14,4 @@ constexpr int kPromptFirstLineBytes = 22;
 // first half of a double-byte character, so neither line shows half a letter.
 std::pair<CString, CString> SplitPrompt(const CString& prompt);
 
-}  // namespace zan::wallet
+}  // namespace zan::crypt::wallet

@@ -11,7 +11,7 @@
 #include "fx/Files.h"
 #include "fx/Profile.h"
 
-namespace zan::wallet {
+namespace zan::crypt::wallet {
 
 const std::array<const char*, kBuyerFieldCount> kBuyerFieldKeys = {
     "buyername", "buyertel", "buyeremail", "recvname", "recvtel", "recvpost", "recvaddr",
@@ -132,4 +132,4 @@ bool UserInfoFile::WriteCurrent(const CString& alias) const
     return fx::WritePrivateProfileString(kList, "current", alias, m_path.c_str());
 }
 
-}  // namespace zan::wallet
+}  // namespace zan::crypt::wallet

@@ -11,7 +11,7 @@
 
 #include "fx/CString.h"
 
-namespace zan::wallet {
+namespace zan::crypt::wallet {
 
 constexpr int kBuyerFieldCount = 7;
 // The keys of BuyerInfo's texts after the alias, in field order.
@@ -57,4 +57,4 @@ private:
     CString m_path;
 };
 
-}  // namespace zan::wallet
+}  // namespace zan::crypt::wallet

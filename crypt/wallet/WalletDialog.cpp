@@ -3,7 +3,7 @@
 #include "crypt/res/WalletDialogs.h"
 #include "fx/MessageBox.h"
 
-namespace zan::wallet {
+namespace zan::crypt::wallet {
 
 WalletDialog::WalletDialog(int templateId, int exampleId) : Dialog(templateId), m_exampleId(exampleId) {}
 
@@ -42,4 +42,4 @@ void WalletDialog::Refuse(const char* text, unsigned style, int focusId)
         field->SetFocus();
 }
 
-}  // namespace zan::wallet
+}  // namespace zan::crypt::wallet

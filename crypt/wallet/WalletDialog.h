@@ -5,7 +5,7 @@
 
 #include "fx/ui/Dialog.h"
 
-namespace zan::wallet {
+namespace zan::crypt::wallet {
 
 class WalletDialog : public Dialog {
 public:
@@ -23,4 +23,4 @@ private:
     int m_exampleId;
 };
 
-}  // namespace zan::wallet
+}  // namespace zan::crypt::wallet

@@ -8,7 +8,7 @@
 #include "crypt/wallet/WalletPlace.h"
 #include "zan/Records.h"
 
-namespace zan::wallet {
+namespace zan::crypt::wallet {
 
 namespace {
 bool render(WalletDialog& dialog, const std::string& dir, const char* name)
@@ -41,4 +41,4 @@ int RenderGallery(const char* dir)
     return written;
 }
 
-}  // namespace zan::wallet
+}  // namespace zan::crypt::wallet

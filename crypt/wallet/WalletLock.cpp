@@ -6,7 +6,7 @@
 
 #include <cerrno>
 
-namespace zan::wallet {
+namespace zan::crypt::wallet {
 
 WalletLock::WalletLock(const CString& directory)
 {
@@ -30,4 +30,4 @@ WalletLock::~WalletLock()
         ::close(m_fd);  // closing the only descriptor releases the lock
 }
 
-}  // namespace zan::wallet
+}  // namespace zan::crypt::wallet

@@ -7,7 +7,7 @@
 
 #include "fx/CString.h"
 
-namespace zan::wallet {
+namespace zan::crypt::wallet {
 
 class WalletLock {
 public:
@@ -22,4 +22,4 @@ private:
     int m_fd = -1;
 };
 
-}  // namespace zan::wallet
+}  // namespace zan::crypt::wallet

@@ -5,7 +5,7 @@
 #include "zan/Protocol.h"
 #include "zan/Records.h"
 
-namespace zan::wallet {
+namespace zan::crypt::wallet {
 
 int RunOperation(PaySession* session, BuyerInfo* buyer, int operation)
 {
@@ -20,4 +20,4 @@ int RunOperation(PaySession* session, BuyerInfo* buyer, int operation)
     return operation == walletop::SaveToWallet ? worker.SaveToWallet() : worker.LoadFromWallet();
 }
 
-}  // namespace zan::wallet
+}  // namespace zan::crypt::wallet

@@ -6,8 +6,8 @@
 struct PaySession;
 struct BuyerInfo;
 
-namespace zan::wallet {
+namespace zan::crypt::wallet {
 
 int RunOperation(PaySession* session, BuyerInfo* buyer, int operation);
 
-}  // namespace zan::wallet
+}  // namespace zan::crypt::wallet

@@ -6,7 +6,7 @@
 #include "fx/Files.h"
 #include "fx/MachineRoot.h"
 
-namespace zan::wallet {
+namespace zan::crypt::wallet {
 
 CString WalletOwner()
 {
@@ -56,4 +56,4 @@ std::optional<WalletPlace> PrepareWalletPlace(const CString& owner)
     return place;
 }
 
-}  // namespace zan::wallet
+}  // namespace zan::crypt::wallet

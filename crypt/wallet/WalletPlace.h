@@ -8,7 +8,7 @@
 
 #include "fx/CString.h"
 
-namespace zan::wallet {
+namespace zan::crypt::wallet {
 
 constexpr unsigned kWalletFolderMode = 0700;
 constexpr unsigned kWalletFileMode = 0600;
@@ -34,4 +34,4 @@ CString WalletOwner();
 // wider, narrowed to) owner-only; the levels above it are shared by owners.
 std::optional<WalletPlace> PrepareWalletPlace(const CString& owner);
 
-}  // namespace zan::wallet
+}  // namespace zan::crypt::wallet

@@ -4,7 +4,7 @@
 
 static_assert(sizeof("가") == 3, "this file must be compiled as code page 949");
 
-namespace zan::wallet::texts {
+namespace zan::crypt::wallet::texts {
 
 // The wallet's work (WalletWorker).
 inline constexpr char kWrongPassword[] = "Wallet Password가 틀립니다.다시 입력하시기 바랍니다.";
@@ -40,4 +40,4 @@ inline constexpr char kAliasNotStorable[] =
     "대표이름(Alias)에는 [ ] 기호, ^^, 줄바꿈을 쓸 수 없고\n앞뒤에 공백이나 감싸는 따옴표를 둘 수 없습니다.\n\n"
     "다른 이름을 입력하시기 바랍니다.";
 
-}  // namespace zan::wallet::texts
+}  // namespace zan::crypt::wallet::texts

@@ -14,7 +14,7 @@
 #include "fx/MessageBox.h"
 #include "zan/Records.h"
 
-namespace zan::wallet {
+namespace zan::crypt::wallet {
 
 namespace {
 
@@ -242,4 +242,4 @@ int WalletWorker::LoadFromWallet()
     return 1;
 }
 
-}  // namespace zan::wallet
+}  // namespace zan::crypt::wallet

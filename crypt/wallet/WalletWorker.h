@@ -9,7 +9,7 @@
 struct PaySession;
 struct BuyerInfo;
 
-namespace zan::wallet {
+namespace zan::crypt::wallet {
 
 class WalletWorker {
 public:
@@ -29,4 +29,4 @@ private:
     BuyerInfo& m_buyer;
 };
 
-}  // namespace zan::wallet
+}  // namespace zan::crypt::wallet

@@ -11,7 +11,7 @@
 #include "fx/Profile.h"
 #include "zan/Exports.h"
 
-namespace zanmain {
+namespace zan::main {
 
 namespace {
 
@@ -96,4 +96,4 @@ int WriteVersionEntry(const char* file, const char* version)
     return fx::WritePrivateProfileString("VERSION", file, version, *path) ? 1 : 0;
 }
 
-}  // namespace zanmain
+}  // namespace zan::main

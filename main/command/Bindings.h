@@ -9,7 +9,7 @@
 #include "fx/WinTypes.h"
 #include "zan/Records.h"
 
-namespace zanmain {
+namespace zan::main {
 
 constexpr int kPathLimit = 260;
 
@@ -27,4 +27,4 @@ int RunWalletOperation(PaySession& session, BuyerInfo& buyer, int operation);
 // 1 when written.
 int WriteVersionEntry(const char* file, const char* version);
 
-}  // namespace zanmain
+}  // namespace zan::main

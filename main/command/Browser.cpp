@@ -13,7 +13,7 @@
 
 extern char** environ;
 
-namespace zanmain {
+namespace zan::main {
 
 namespace {
 
@@ -159,4 +159,4 @@ void OpenInBrowser(const char* url)
     startInBackground(args);
 }
 
-}  // namespace zanmain
+}  // namespace zan::main

@@ -9,7 +9,7 @@
 
 #include "fx/CString.h"
 
-namespace zanmain {
+namespace zan::main {
 
 enum class RegistryRoot { ClassesRoot, CurrentUser, LocalMachine };
 
@@ -39,4 +39,4 @@ std::vector<std::string> SplitCommandLine(const std::string& line);
 // browser to close nor keeps a zombie when it does.
 void OpenInBrowser(const char* url);
 
-}  // namespace zanmain
+}  // namespace zan::main

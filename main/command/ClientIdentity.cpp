@@ -8,7 +8,7 @@
 
 #include "fx/Network.h"
 
-namespace zanmain {
+namespace zan::main {
 
 namespace {
 
@@ -57,4 +57,4 @@ CString ClientIdentity()
     return identity;
 }
 
-}  // namespace zanmain
+}  // namespace zan::main

@@ -4,7 +4,7 @@
 
 #include "fx/CString.h"
 
-namespace zanmain {
+namespace zan::main {
 
 // The IPv4 address the host name resolves to; when that is a loopback
 // address, the first non-loopback IPv4 address of an interface that is up
@@ -17,4 +17,4 @@ CString GetLocalIp();
 CString GetAdapterMac();
 CString ClientIdentity();
 
-}  // namespace zanmain
+}  // namespace zan::main

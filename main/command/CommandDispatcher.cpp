@@ -10,7 +10,7 @@
 #include "main/window/PaymentRun.h"
 #include "zan/Protocol.h"
 
-namespace zanmain {
+namespace zan::main {
 
 namespace {
 constexpr const char* kSuccess = "SUCCESS";
@@ -106,4 +106,4 @@ CString CommandDispatcher::walletOperation(int operation)
     return RunWalletOperation(*m_state.session, *m_state.buyer, operation) ? kSuccess : kError;
 }
 
-}  // namespace zanmain
+}  // namespace zan::main

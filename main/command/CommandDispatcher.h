@@ -5,7 +5,7 @@
 #include "fx/CString.h"
 #include "main/command/SessionState.h"
 
-namespace zanmain {
+namespace zan::main {
 
 class CommandDispatcher {
 public:
@@ -25,4 +25,4 @@ private:
     SessionState& m_state;
 };
 
-}  // namespace zanmain
+}  // namespace zan::main

@@ -2,7 +2,7 @@
 
 #include <limits>
 
-namespace zanmain {
+namespace zan::main {
 
 int32_t ReadDecimal(const char* text)
 {
@@ -24,4 +24,4 @@ int32_t ReadDecimal(const char* text)
     return static_cast<int32_t>(negative ? -value : value);
 }
 
-}  // namespace zanmain
+}  // namespace zan::main

@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
-namespace zanmain {
+namespace zan::main {
 
 int32_t ReadDecimal(const char* text);
 
-}  // namespace zanmain
+}  // namespace zan::main

@@ -1,6 +1,6 @@
 #include "main/command/LoopPayList.h"
 
-namespace zanmain {
+namespace zan::main {
 
 int LoopPayList::AppendNumbered(int count)
 {
@@ -21,4 +21,4 @@ LoopPayItem* LoopPayList::Find(int index) const
     return nullptr;
 }
 
-}  // namespace zanmain
+}  // namespace zan::main

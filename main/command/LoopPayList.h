@@ -10,7 +10,7 @@
 
 #include "zan/Records.h"
 
-namespace zanmain {
+namespace zan::main {
 
 class LoopPayList {
 public:
@@ -32,4 +32,4 @@ private:
     std::vector<std::unique_ptr<LoopPayItem>> m_items;
 };
 
-}  // namespace zanmain
+}  // namespace zan::main

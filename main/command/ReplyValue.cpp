@@ -1,6 +1,6 @@
 #include "main/command/ReplyValue.h"
 
-namespace zanmain {
+namespace zan::main {
 
 CString GetReplyValue(const CString& reply, const CString& key)
 {
@@ -17,4 +17,4 @@ CString GetReplyValue(const CString& reply, const CString& key)
     return tail.Mid(eq + 1);
 }
 
-}  // namespace zanmain
+}  // namespace zan::main

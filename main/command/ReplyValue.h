@@ -5,8 +5,8 @@
 
 #include "fx/CString.h"
 
-namespace zanmain {
+namespace zan::main {
 
 CString GetReplyValue(const CString& reply, const CString& key);
 
-}  // namespace zanmain
+}  // namespace zan::main

@@ -4,7 +4,7 @@
 
 #include "main/command/DecimalNumber.h"
 
-namespace zanmain {
+namespace zan::main {
 
 namespace {
 
@@ -118,4 +118,4 @@ void StoreRequestParameter(SessionState& state, const CString& key, const CStrin
     }
 }
 
-}  // namespace zanmain
+}  // namespace zan::main

@@ -6,9 +6,9 @@
 #include "fx/CString.h"
 #include "main/command/SessionState.h"
 
-namespace zanmain {
+namespace zan::main {
 
 // Stores `value` under `key`. The records of `state` must exist.
 void StoreRequestParameter(SessionState& state, const CString& key, const CString& value);
 
-}  // namespace zanmain
+}  // namespace zan::main

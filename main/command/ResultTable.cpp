@@ -2,7 +2,7 @@
 
 #include "main/command/DecimalNumber.h"
 
-namespace zanmain {
+namespace zan::main {
 
 namespace {
 
@@ -92,4 +92,4 @@ std::optional<CString> ReadResult(const SessionState& state, const CString& key)
     return std::nullopt;
 }
 
-}  // namespace zanmain
+}  // namespace zan::main

@@ -8,10 +8,10 @@
 #include "fx/CString.h"
 #include "main/command/SessionState.h"
 
-namespace zanmain {
+namespace zan::main {
 
 // The value under `key`; nothing for an unknown key, an indexed key without
 // its item, or a record key while no records exist.
 std::optional<CString> ReadResult(const SessionState& state, const CString& key);
 
-}  // namespace zanmain
+}  // namespace zan::main

@@ -1,6 +1,6 @@
 #include "main/command/SessionState.h"
 
-namespace zanmain {
+namespace zan::main {
 
 SessionState& State()
 {
@@ -8,4 +8,4 @@ SessionState& State()
     return state;
 }
 
-}  // namespace zanmain
+}  // namespace zan::main

@@ -10,7 +10,7 @@
 #include "main/command/LoopPayList.h"
 #include "zan/Records.h"
 
-namespace zanmain {
+namespace zan::main {
 
 struct SessionState {
     int32_t openFlag = 0;
@@ -25,4 +25,4 @@ struct SessionState {
 // The one state of the loaded library.
 SessionState& State();
 
-}  // namespace zanmain
+}  // namespace zan::main

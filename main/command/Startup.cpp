@@ -9,7 +9,7 @@ namespace {
 __attribute__((constructor)) void recordVersion()
 {
     try {
-        zanmain::WriteVersionEntry(zan::kMainLibrary, "4115");
+        zan::main::WriteVersionEntry(zan::kMainLibrary, "4115");
     } catch (...) {
         // A version table that cannot be written does not stop the library.
     }

@@ -2,13 +2,13 @@
 
 #include "main/window/PaymentControls.h"
 
-namespace zanmain::res {
+namespace zan::main::res {
 
 namespace {
 using fx::ControlKind;
 using fx::ControlTemplate;
 using namespace fx;
-using namespace zanmain::ids;
+using namespace zan::main::ids;
 
 // Borderless and captionless: the background image is the whole face, and
 // the window is dragged by its surface.
@@ -58,4 +58,4 @@ const fx::DialogTemplate kPaymentDialog = {
     ids::kPaymentDialog, 0, 0, 222, 235, "", "굴림", 9, kDialogStyle, kControls,
 };
 
-}  // namespace zanmain::res
+}  // namespace zan::main::res

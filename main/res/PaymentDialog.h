@@ -3,7 +3,7 @@
 
 #include "fx/ui/DialogTemplate.h"
 
-namespace zanmain::res {
+namespace zan::main::res {
 
 extern const fx::DialogTemplate kPaymentDialog;
 
@@ -11,4 +11,4 @@ extern const fx::DialogTemplate kPaymentDialog;
 inline constexpr int kSamplePageId = 130;
 extern const fx::DialogTemplate kSamplePage;
 
-}  // namespace zanmain::res
+}  // namespace zan::main::res

@@ -4,7 +4,7 @@
 #include "zan/Protocol.h"
 #include "zanres/MainImages.h"
 
-namespace zanmain {
+namespace zan::main {
 
 namespace {
 
@@ -17,4 +17,4 @@ const fx::DialogTemplate* const kDialogs[] = {
 
 const fx::ModuleResources kResources{zan::kMainLibrary, zanres::kMainImages, kDialogs};
 
-}  // namespace zanmain
+}  // namespace zan::main

@@ -3,8 +3,8 @@
 
 #include "fx/Resources.h"
 
-namespace zanmain {
+namespace zan::main {
 
 extern const fx::ModuleResources kResources;
 
-}  // namespace zanmain
+}  // namespace zan::main

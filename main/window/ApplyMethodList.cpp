@@ -1,6 +1,6 @@
 #include "main/window/ApplyMethodList.h"
 
-namespace zanmain {
+namespace zan::main {
 
 std::vector<ButtonState> ApplyMethodList(ListMoment moment, const CString& methodList, int32_t optionFlag)
 {
@@ -27,4 +27,4 @@ bool PointAccumulationShown(MethodNumber loadedMethod, int32_t combinedPointStat
     return loadedMethod == method::Card && combinedPointState == 0 && acceptText.Find("OCB") >= 0;
 }
 
-}  // namespace zanmain
+}  // namespace zan::main

@@ -9,7 +9,7 @@
 #include "fx/CString.h"
 #include "main/window/MethodTable.h"
 
-namespace zanmain {
+namespace zan::main {
 
 enum class ListMoment {
     SetUp,          // the window has just created its buttons, all enabled
@@ -27,4 +27,4 @@ std::vector<ButtonState> ApplyMethodList(ListMoment moment, const CString& metho
 // combinedPointState is PaySession.combinedPointState as the load found it.
 bool PointAccumulationShown(MethodNumber loadedMethod, int32_t combinedPointState, const CString& acceptText);
 
-}  // namespace zanmain
+}  // namespace zan::main

@@ -1,6 +1,6 @@
 #include "main/window/BottomLayout.h"
 
-namespace zanmain {
+namespace zan::main {
 
 namespace {
 
@@ -73,4 +73,4 @@ BottomLayout LayOutBottom(MethodNumber number, const BottomFacts& facts)
     return layout;
 }
 
-}  // namespace zanmain
+}  // namespace zan::main

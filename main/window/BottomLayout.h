@@ -11,7 +11,7 @@
 
 #include "main/window/MethodTable.h"
 
-namespace zanmain {
+namespace zan::main {
 
 enum class PlaceSwap {
     OkInNextPlace,
@@ -36,4 +36,4 @@ struct BottomLayout {
 
 BottomLayout LayOutBottom(MethodNumber number, const BottomFacts& facts);
 
-}  // namespace zanmain
+}  // namespace zan::main

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-namespace zanmain {
+namespace zan::main {
 
 namespace {
 
@@ -42,4 +42,4 @@ MethodNumber FirstMethod(const CString& forcedMethod, const CString& cyberMoneyK
     return method::Card;
 }
 
-}  // namespace zanmain
+}  // namespace zan::main

@@ -7,11 +7,11 @@
 #include "fx/CString.h"
 #include "main/window/MethodTable.h"
 
-namespace zanmain {
+namespace zan::main {
 
 // forcedMethod is PaySession.goPayMethod, in any case; cyberMoneyKind is
 // PaySession.cyberMoneyKind, "40" when an earlier window on the same payment
 // loaded the securities account.
 MethodNumber FirstMethod(const CString& forcedMethod, const CString& cyberMoneyKind);
 
-}  // namespace zanmain
+}  // namespace zan::main

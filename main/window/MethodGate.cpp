@@ -4,7 +4,7 @@
 
 #include "main/window/MethodTexts.h"
 
-namespace zanmain {
+namespace zan::main {
 
 namespace {
 
@@ -85,4 +85,4 @@ GateAnswer MethodGate(MethodNumber number, const GateFacts& facts)
     return answer;
 }
 
-}  // namespace zanmain
+}  // namespace zan::main

@@ -11,7 +11,7 @@
 #include "fx/WinTypes.h"
 #include "main/window/MethodTable.h"
 
-namespace zanmain {
+namespace zan::main {
 
 enum class GateOutcome {
     Pass,
@@ -59,4 +59,4 @@ GateAnswer MethodGate(MethodNumber number, const GateFacts& facts);
 // code no method accepts.
 const char* ForcedMethodName(const CString& lowerForcedCode);
 
-}  // namespace zanmain
+}  // namespace zan::main

@@ -3,7 +3,7 @@
 #include "main/command/DecimalNumber.h"
 #include "main/command/ReplyValue.h"
 
-namespace zanmain {
+namespace zan::main {
 
 MethodSettings ReadMethodSettings(const CString& reply)
 {
@@ -24,4 +24,4 @@ MethodSettings ReadMethodSettings(const CString& reply)
     return settings;
 }
 
-}  // namespace zanmain
+}  // namespace zan::main

@@ -8,7 +8,7 @@
 
 #include "fx/CString.h"
 
-namespace zanmain {
+namespace zan::main {
 
 inline constexpr const char* kDefaultMethodList = "Card:Vcard:Account:ZANcard:OCBPoint:HPP:MDX:SEC:NEMO";
 inline constexpr const char* kDefaultAcceptOptions = "VERIFY:NOSELF";
@@ -27,4 +27,4 @@ struct MethodSettings {
 // gives that value's default.
 MethodSettings ReadMethodSettings(const CString& reply);
 
-}  // namespace zanmain
+}  // namespace zan::main

@@ -4,7 +4,7 @@
 
 #include "main/window/MethodTexts.h"
 
-namespace zanmain {
+namespace zan::main {
 
 namespace {
 
@@ -93,4 +93,4 @@ bool ContractListed(std::string_view lowerMethodList, const MethodInfo& method)
     return method.contractKeyword && lowerMethodList.find(method.contractKeyword) != std::string_view::npos;
 }
 
-}  // namespace zanmain
+}  // namespace zan::main

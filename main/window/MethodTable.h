@@ -15,7 +15,7 @@
 #include "fx/CString.h"
 #include "zan/Protocol.h"
 
-namespace zanmain {
+namespace zan::main {
 
 using zan::MethodNumber;
 namespace method = zan::method;
@@ -56,4 +56,4 @@ struct ButtonState {
     friend bool operator==(const ButtonState&, const ButtonState&) = default;
 };
 
-}  // namespace zanmain
+}  // namespace zan::main

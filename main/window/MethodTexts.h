@@ -7,7 +7,7 @@
 
 static_assert(sizeof("가") == 3, "this file must be compiled as code page 949");
 
-namespace zanmain::texts {
+namespace zan::main::texts {
 
 struct MethodWords {
     const char* displayName;
@@ -58,4 +58,4 @@ inline constexpr char kForcedMethodRefusal[] =
 // Caption of the box that refuses a method the forced method excludes.
 inline constexpr char kForcedMethodCaption[] = "잔벨 플러그인 128";
 
-}  // namespace zanmain::texts
+}  // namespace zan::main::texts

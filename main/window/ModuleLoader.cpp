@@ -13,7 +13,7 @@
 #include "zan/Exports.h"
 #include "zan/Module.h"
 
-namespace zanmain {
+namespace zan::main {
 
 namespace {
 
@@ -277,4 +277,4 @@ intptr_t ModuleLoader::RunMultiplePayment(zan::LoadDLLFn entry)
     return 1;
 }
 
-}  // namespace zanmain
+}  // namespace zan::main

@@ -17,7 +17,7 @@
 #include "main/window/PaymentRun.h"
 #include "zan/Exports.h"
 
-namespace zanmain {
+namespace zan::main {
 
 // What the loader needs from the window it serves. The payment window
 // implements it; the loader's tests implement it with a plain dialog.
@@ -97,4 +97,4 @@ private:
     bool m_accumulating = false;  // role 8 runs: m_saved holds the card module
 };
 
-}  // namespace zanmain
+}  // namespace zan::main

@@ -1,7 +1,7 @@
 #pragma once
 // Ids of the payment window (template 129), its images and its timers.
 
-namespace zanmain::ids {
+namespace zan::main::ids {
 
 inline constexpr int kPaymentDialog = 129;
 
@@ -27,4 +27,4 @@ inline constexpr unsigned kStartTimer = 1000;   // the first method, 60 ms after
 inline constexpr unsigned kStartDelayMs = 60;
 inline constexpr unsigned kModuleTimer = 1001;  // only a module starts it; stopped at its first tick
 
-}  // namespace zanmain::ids
+}  // namespace zan::main::ids

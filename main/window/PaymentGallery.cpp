@@ -7,7 +7,7 @@
 #include "main/window/PaymentControls.h"
 #include "main/window/PaymentWindow.h"
 
-namespace zanmain {
+namespace zan::main {
 
 namespace {
 
@@ -54,4 +54,4 @@ int RenderPaymentGallery(const char* dir)
     return written;
 }
 
-}  // namespace zanmain
+}  // namespace zan::main

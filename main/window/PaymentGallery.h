@@ -4,9 +4,9 @@
 // merchant information reply, and the same window with a sample page in its
 // host area.
 
-namespace zanmain {
+namespace zan::main {
 
 // Writes the PNG files into `dir`; answers how many were written.
 int RenderPaymentGallery(const char* dir);
 
-}  // namespace zanmain
+}  // namespace zan::main

@@ -3,7 +3,7 @@
 #include "fx/ui/Application.h"
 #include "main/window/PaymentWindow.h"
 
-namespace zanmain {
+namespace zan::main {
 
 int RunPaymentWindow(const PaymentRun& run)
 {
@@ -15,4 +15,4 @@ int RunPaymentWindow(const PaymentRun& run)
     return window.DoModal() == kPaid ? kPaid : kCancelled;
 }
 
-}  // namespace zanmain
+}  // namespace zan::main

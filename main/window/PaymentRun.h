@@ -7,7 +7,7 @@
 
 #include "zan/Records.h"
 
-namespace zanmain {
+namespace zan::main {
 
 class LoopPayList;
 
@@ -21,4 +21,4 @@ struct PaymentRun {
 
 int RunPaymentWindow(const PaymentRun& run);
 
-}  // namespace zanmain
+}  // namespace zan::main

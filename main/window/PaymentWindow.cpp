@@ -17,7 +17,7 @@
 #include "main/window/StartLock.h"
 #include "main/window/WindowTexts.h"
 
-namespace zanmain {
+namespace zan::main {
 
 namespace {
 
@@ -56,7 +56,7 @@ bool ForcedToCard(const CString& forcedMethod) { return LowerCase(forcedMethod) 
 }  // namespace
 
 PaymentWindow::PaymentWindow(const PaymentRun& run, Window* parent)
-    : skin::SkinDialog(ids::kPaymentDialog, parent), m_run(run), m_loader(m_surface, run)
+    : zan::skin::SkinDialog(ids::kPaymentDialog, parent), m_run(run), m_loader(m_surface, run)
 {
 }
 
@@ -66,7 +66,7 @@ PaymentWindow::~PaymentWindow() = default;
 
 bool PaymentWindow::OnInitDialog()
 {
-    SetBackground(ids::kBackgroundImage, skin::kDrawCenter);
+    SetBackground(ids::kBackgroundImage, zan::skin::kDrawCenter);
     readMerchantInformation();
     m_settings.methodList = PruneMethodList(m_settings.methodList, m_run.session->acceptMethod);
 
@@ -113,14 +113,14 @@ void PaymentWindow::readMerchantInformation()
 void PaymentWindow::setUpButtons()
 {
     for (size_t i = 0; i < m_buttons.size(); ++i) {
-        skin::SkinButton& button = m_buttons[i];
+        zan::skin::SkinButton& button = m_buttons[i];
         const ButtonLook& look = kLooks[i];
         button.Attach(look.id, this);
         button.SetImages(look.in, kTransparentKey, look.out, kTransparentKey);
         button.SetCursor(ids::kHandCursor);
         button.SetDrawBorder(false);
         if (i >= kFirstBottomButton)
-            button.SetColor(skin::kColorBackgroundIn, fx::GetSysColor(fx::COLOR_BTNFACE));
+            button.SetColor(zan::skin::kColorBackgroundIn, fx::GetSysColor(fx::COLOR_BTNFACE));
         if (const MethodInfo* m = FindMethodByButton(look.id); m && m->tooltip)
             button.SetTooltipText(m->tooltip);
     }
@@ -158,7 +158,7 @@ intptr_t PaymentWindow::WindowProc(unsigned message, uintptr_t wParam, intptr_t 
     default:
         break;
     }
-    return skin::SkinDialog::WindowProc(message, wParam, lParam);
+    return zan::skin::SkinDialog::WindowProc(message, wParam, lParam);
 }
 
 bool PaymentWindow::OnCommand(int id, int code, Window* control)
@@ -186,7 +186,7 @@ bool PaymentWindow::OnCommand(int id, int code, Window* control)
             OpenInBrowser(m_helpUrl.c_str());
         return true;
     default:
-        return skin::SkinDialog::OnCommand(id, code, control);
+        return zan::skin::SkinDialog::OnCommand(id, code, control);
     }
 }
 
@@ -221,7 +221,7 @@ bool PaymentWindow::PreTranslateEvent(Window* target, QEvent& event)
     default:
         break;
     }
-    return skin::SkinDialog::PreTranslateEvent(target, event);
+    return zan::skin::SkinDialog::PreTranslateEvent(target, event);
 }
 
 // ---- methods --------------------------------------------------------------
@@ -606,4 +606,4 @@ bool PaymentWindow::isShown(int id) const
 
 void PaymentWindow::copyPrice() { m_run.session->price = m_run.session->requestedPrice; }
 
-}  // namespace zanmain
+}  // namespace zan::main

@@ -23,13 +23,13 @@
 #include "skin/SkinDialog.h"
 #include "zan/Module.h"
 
-namespace zanmain {
+namespace zan::main {
 
 // The dialog results.
 inline constexpr int kPaid = 1;
 inline constexpr int kCancelled = 2;
 
-class PaymentWindow : public skin::SkinDialog {
+class PaymentWindow : public zan::skin::SkinDialog {
 public:
     explicit PaymentWindow(const PaymentRun& run, Window* parent = nullptr);
     ~PaymentWindow() override;
@@ -65,7 +65,7 @@ private:
     // surface's accessor of the window bears the window class's own name.
     class Surface final : public LoaderSurface {
     public:
-        explicit Surface(zanmain::PaymentWindow& window) : m_window(window) {}
+        explicit Surface(zan::main::PaymentWindow& window) : m_window(window) {}
         Window* PaymentWindow() override;
         Window* HostArea() override;
         Rect ScreenRect() override;
@@ -76,7 +76,7 @@ private:
         void ApplyMethodListAfterDownload() override;
 
     private:
-        zanmain::PaymentWindow& m_window;
+        zan::main::PaymentWindow& m_window;
     };
 
     void readMerchantInformation();
@@ -121,7 +121,7 @@ private:
 
     // The nine method buttons in template order, then OK, Next, Back,
     // Cancel and the accumulation button.
-    std::array<skin::SkinButton, 14> m_buttons;
+    std::array<zan::skin::SkinButton, 14> m_buttons;
 };
 
-}  // namespace zanmain
+}  // namespace zan::main

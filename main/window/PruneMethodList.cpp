@@ -4,7 +4,7 @@
 
 #include "main/window/MethodTable.h"
 
-namespace zanmain {
+namespace zan::main {
 
 namespace {
 
@@ -40,4 +40,4 @@ CString PruneMethodList(const CString& methodList, const CString& acceptText)
     return pruned;
 }
 
-}  // namespace zanmain
+}  // namespace zan::main

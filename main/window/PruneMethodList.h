@@ -6,8 +6,8 @@
 
 #include "fx/CString.h"
 
-namespace zanmain {
+namespace zan::main {
 
 CString PruneMethodList(const CString& methodList, const CString& acceptText);
 
-}  // namespace zanmain
+}  // namespace zan::main

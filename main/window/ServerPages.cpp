@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-namespace zanmain {
+namespace zan::main {
 
 CString ServerPageUrl(const CString& pluginUrl, const char* path)
 {
@@ -29,4 +29,4 @@ CString MerchantInfoRequestBody(const CString& mid)
     return CString(body);
 }
 
-}  // namespace zanmain
+}  // namespace zan::main

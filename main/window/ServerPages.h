@@ -4,7 +4,7 @@
 
 #include "fx/CString.h"
 
-namespace zanmain {
+namespace zan::main {
 
 inline constexpr const char* kMerchantInfoPath = "/zanwallet/ZANwallet.jsp";
 inline constexpr const char* kHelpPath = "/help/";
@@ -16,4 +16,4 @@ CString ServerPageUrl(const CString& pluginUrl, const char* path);
 // The merchant information request's body: mid=<mid>&reserved=reserved.
 CString MerchantInfoRequestBody(const CString& mid);
 
-}  // namespace zanmain
+}  // namespace zan::main

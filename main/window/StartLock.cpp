@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-namespace zanmain {
+namespace zan::main {
 
 namespace {
 
@@ -45,4 +45,4 @@ StartLock StartLockFor(const CString& forcedMethod, int32_t optionFlag)
     return lock;
 }
 
-}  // namespace zanmain
+}  // namespace zan::main

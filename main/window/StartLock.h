@@ -10,7 +10,7 @@
 #include "fx/CString.h"
 #include "main/window/MethodTable.h"
 
-namespace zanmain {
+namespace zan::main {
 
 struct StartLock {
     MethodNumber startMethod = method::Card;
@@ -19,4 +19,4 @@ struct StartLock {
 
 StartLock StartLockFor(const CString& forcedMethod, int32_t optionFlag);
 
-}  // namespace zanmain
+}  // namespace zan::main

@@ -3,7 +3,7 @@
 // translation unit without any toolkit header, so that the window's code,
 // which needs the toolkit, holds no Korean literal of its own.
 
-namespace zanmain::texts {
+namespace zan::main::texts {
 
 // The title line when the merchant information names no shop.
 extern const char* const kDefaultTitle;
@@ -14,4 +14,4 @@ extern const char* const kChooseMethod;
 // Back on the mobile-phone method while its call is awaited.
 extern const char* const kAwaitingArsCall;
 
-}  // namespace zanmain::texts
+}  // namespace zan::main::texts

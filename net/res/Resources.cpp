@@ -10,7 +10,7 @@
 #include "zan/Protocol.h"
 #include "zanres/NetImages.h"
 
-namespace zannet {
+namespace zan::net {
 
 namespace {
 
@@ -64,4 +64,4 @@ const char* StringResource(int id)
     return "";
 }
 
-}  // namespace zannet
+}  // namespace zan::net

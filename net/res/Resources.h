@@ -3,7 +3,7 @@
 
 #include "fx/Resources.h"
 
-namespace zannet {
+namespace zan::net {
 
 constexpr int kSocketsFailedText = 101;   // "Windows sockets initialization failed."
 constexpr int kProgressDialog = 102;
@@ -20,4 +20,4 @@ const fx::ModuleResources& Resources();
 // A text resource of this library (empty when missing).
 const char* StringResource(int id);
 
-}  // namespace zannet
+}  // namespace zan::net

@@ -15,7 +15,7 @@
 #include "crypt/cipher/CipherTexts.h"
 #include "crypt/cipher/Toolkit.h"
 
-using namespace zan::cipher;
+using namespace zan::crypt::cipher;
 
 namespace {
 

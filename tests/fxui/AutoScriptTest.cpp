@@ -14,9 +14,9 @@
 #include "host/AutoScript.h"
 #include "host/Automation.h"
 
-using namespace fxui_test;
-using zanpay::AutoLine;
-using zanpay::AutoScript;
+using namespace zantest;
+using zan::host::AutoLine;
+using zan::host::AutoScript;
 
 namespace {
 
@@ -215,7 +215,7 @@ TEST_F(AutoScriptRun, SelectsAnItemAndReportsMissingControls)
 TEST_F(AutoScriptRun, HostReportsEachDialogAndBoxInOrder)
 {
     Capture out;
-    zanpay::Automation host(false, out.file);
+    zan::host::Automation host(false, out.file);
     std::string error;
     auto script = AutoScript::Parse("dialog 901 click 1\nmsgbox\ndialog 901 click 2\n", false, error);
     ASSERT_NE(script, nullptr);

@@ -14,7 +14,7 @@
 #include "fx/ui/BrowserView.h"
 #include "fx/ui/Dialog.h"
 
-using namespace fxui_test;
+using namespace zantest;
 
 namespace {
 

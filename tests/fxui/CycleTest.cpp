@@ -13,7 +13,7 @@
 #include "fx/ui/Dialog.h"
 #include "zan/Protocol.h"
 
-using namespace fxui_test;
+using namespace zantest;
 
 namespace {
 

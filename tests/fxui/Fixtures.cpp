@@ -3,7 +3,7 @@
 #include <array>
 #include <vector>
 
-namespace fxui_test {
+namespace zantest {
 
 using fx::ControlKind;
 using namespace fx;
@@ -117,4 +117,4 @@ const ModuleResources& OtherModule()
     return module;
 }
 
-}  // namespace fxui_test
+}  // namespace zantest

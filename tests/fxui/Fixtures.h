@@ -6,7 +6,7 @@
 #include "fx/Resources.h"
 #include "fx/ui/DialogTemplate.h"
 
-namespace fxui_test {
+namespace zantest {
 
 // A caption-less pop-up with one control of every kind, laid out like the
 // payment window (222 by 235 dialog units, 굴림 9 pt).
@@ -26,4 +26,4 @@ extern const char* const kGoodsLabel;      // "상품명:", the text of template
 extern const char* const kTypedAlias;      // "내정보1" in CP949
 extern const char* const kDiscount;        // "할인" in CP949
 
-}  // namespace fxui_test
+}  // namespace zantest

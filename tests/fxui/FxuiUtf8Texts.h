@@ -5,9 +5,9 @@
 
 static_assert(sizeof("가") == 4, "this file must be compiled as UTF-8");
 
-namespace fxui_test::utf8 {
+namespace zantest::utf8 {
 
 inline constexpr char kTypedAlias[] = "내정보1";
 inline constexpr char kDiscount[] = "할인";
 
-}  // namespace fxui_test::utf8
+}  // namespace zantest::utf8

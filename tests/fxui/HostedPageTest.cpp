@@ -21,8 +21,8 @@
 #include "host/AutoScript.h"
 #include "host/Automation.h"
 
-using namespace fxui_test;
-using zanpay::AutoScript;
+using namespace zantest;
+using zan::host::AutoScript;
 
 namespace {
 
@@ -166,7 +166,7 @@ class HostedPageTest : public ::testing::Test {
 protected:
     fx::ModuleGuard guard{TestModule()};
     Capture out, notes;
-    std::optional<zanpay::Automation> automation;
+    std::optional<zan::host::Automation> automation;
     AutoScript* script = nullptr;
 
     void load(const char* text, long limitMs = AutoScript::kDefaultWindowLimitMs)

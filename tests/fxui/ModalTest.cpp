@@ -13,7 +13,7 @@
 #include "fx/ui/Application.h"
 #include "fx/ui/Dialog.h"
 
-using namespace fxui_test;
+using namespace zantest;
 
 namespace {
 

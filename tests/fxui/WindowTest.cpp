@@ -23,7 +23,7 @@
 #include "fx/ui/Dialog.h"
 #include "fx/ui/ProgressBar.h"
 
-using namespace fxui_test;
+using namespace zantest;
 
 namespace {
 

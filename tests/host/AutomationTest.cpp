@@ -33,7 +33,7 @@ const char kUtf8[] = "\xed\x95\x9c\xea\xb8\x80";
 TEST(Automation, ReportsBoxesAndAnswersTheDefaultButton)
 {
     TempFile out;
-    zanpay::Automation automation(false, out.file);
+    zan::host::Automation automation(false, out.file);
     EXPECT_EQ(fx::AfxMessageBox("Not Initialized."), fx::IDOK);
     EXPECT_EQ(fx::MessageBox(nullptr, (std::string(kCp949) + "\n2").c_str(), kCp949, fx::MB_YESNO), fx::IDYES);
     EXPECT_EQ(fx::MessageBox(nullptr, "sure?", "", fx::MB_OKCANCEL | fx::MB_DEFBUTTON2), fx::IDCANCEL);
@@ -44,7 +44,7 @@ TEST(Automation, ReportsBoxesAndAnswersTheDefaultButton)
 TEST(Automation, RawKeepsTheBytes)
 {
     TempFile out;
-    zanpay::Automation automation(true, out.file);
+    zan::host::Automation automation(true, out.file);
     fx::AfxMessageBox(kCp949);
     EXPECT_EQ(out.text(), std::string("msgbox: ") + kCp949 + "\n");
 }
@@ -57,7 +57,7 @@ TEST(Automation, ScriptIsAskedFirstAndTheObserverIsRestored)
     fx::AutomationObserver* before = fx::CurrentAutomationObserver();
     {
         TempFile out;
-        zanpay::Automation automation(false, out.file);
+        zan::host::Automation automation(false, out.file);
         automation.SetScript(std::make_unique<AlwaysNo>());
         EXPECT_EQ(fx::MessageBox(nullptr, "q", "c", fx::MB_YESNO), fx::IDNO);
         EXPECT_EQ(out.text(), "msgbox: q\tc\n");

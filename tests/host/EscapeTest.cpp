@@ -2,8 +2,8 @@
 
 #include "host/Escape.h"
 
-using zanpay::Escape;
-using zanpay::Unescape;
+using zan::host::Escape;
+using zan::host::Unescape;
 
 namespace {
 

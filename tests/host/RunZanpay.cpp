@@ -10,7 +10,7 @@
 
 extern char** environ;
 
-namespace hosttest {
+namespace zantest {
 
 Outcome zanpay(const zantest::TempMachineRoot& root, std::vector<std::string> args, const std::string& input,
                const std::string& stdinFrom)
@@ -42,4 +42,4 @@ Outcome zanpay(const zantest::TempMachineRoot& root, std::vector<std::string> ar
     return run;
 }
 
-}  // namespace hosttest
+}  // namespace zantest

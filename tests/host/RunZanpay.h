@@ -6,7 +6,7 @@
 
 #include "TempMachineRoot.h"
 
-namespace hosttest {
+namespace zantest {
 
 struct Outcome {
     int status = -1;
@@ -18,4 +18,4 @@ struct Outcome {
 Outcome zanpay(const zantest::TempMachineRoot& root, std::vector<std::string> args, const std::string& input = "",
                const std::string& stdinFrom = "");
 
-}  // namespace hosttest
+}  // namespace zantest

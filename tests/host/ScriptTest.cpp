@@ -17,8 +17,8 @@
 
 namespace {
 
-using hosttest::Outcome;
-using hosttest::zanpay;
+using zantest::Outcome;
+using zantest::zanpay;
 
 class ZanpayScript : public ::testing::Test {
 protected:

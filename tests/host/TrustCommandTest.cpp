@@ -11,8 +11,8 @@
 
 namespace {
 
-using hosttest::Outcome;
-using hosttest::zanpay;
+using zantest::Outcome;
+using zantest::zanpay;
 namespace fs = std::filesystem;
 
 class TrustCommand : public ::testing::Test {

@@ -7,7 +7,7 @@
 
 namespace {
 
-using namespace zanmain;
+using namespace zan::main;
 using Swaps = std::vector<PlaceSwap>;
 constexpr PlaceSwap OkToNext = PlaceSwap::OkInNextPlace;
 constexpr PlaceSwap NextToOk = PlaceSwap::NextInOkPlace;

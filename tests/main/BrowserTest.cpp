@@ -21,7 +21,7 @@
 #include "fx/Files.h"
 #include "main/command/Browser.h"
 
-using zanmain::RegistryRoot;
+using zan::main::RegistryRoot;
 
 namespace {
 
@@ -59,43 +59,43 @@ TEST(BrowserCommand, CutAtThePlaceholder)
         {"", ""},
     };
     for (const auto& [registered, prefix] : cases)
-        EXPECT_EQ(zanmain::BrowserCommandPrefix(registered), prefix) << registered;
+        EXPECT_EQ(zan::main::BrowserCommandPrefix(registered), prefix) << registered;
 }
 
 TEST(BrowserCommand, SplitLikeACommandLine)
 {
     using Words = std::vector<std::string>;
-    EXPECT_EQ(zanmain::SplitCommandLine("\"/opt/my browser/run\" --new  -x "), (Words{"/opt/my browser/run", "--new", "-x"}));
-    EXPECT_EQ(zanmain::SplitCommandLine("web\t\"\""), (Words{"web", ""}));
-    EXPECT_EQ(zanmain::SplitCommandLine("   "), Words{});
+    EXPECT_EQ(zan::main::SplitCommandLine("\"/opt/my browser/run\" --new  -x "), (Words{"/opt/my browser/run", "--new", "-x"}));
+    EXPECT_EQ(zan::main::SplitCommandLine("web\t\"\""), (Words{"web", ""}));
+    EXPECT_EQ(zan::main::SplitCommandLine("   "), Words{});
 }
 
 TEST(Registry, HtmClassAndItsOpenCommandComeFromTheBrowserVariable)
 {
-    char out[zanmain::kRegistryValueLimit];
+    char out[zan::main::kRegistryValueLimit];
     {
         ScopedEnv browser("BROWSER", "");
         std::strcpy(out, "untouched");
-        EXPECT_EQ(zanmain::ReadRegistryDefault(RegistryRoot::ClassesRoot, ".htm", out), zanmain::kErrorFileNotFound);
+        EXPECT_EQ(zan::main::ReadRegistryDefault(RegistryRoot::ClassesRoot, ".htm", out), zan::main::kErrorFileNotFound);
         EXPECT_STREQ(out, "untouched");
     }
     ScopedEnv browser("BROWSER", "/usr/bin/web --new %s:lynx");
-    EXPECT_EQ(zanmain::ReadRegistryDefault(RegistryRoot::ClassesRoot, ".HTM", out), 0);
+    EXPECT_EQ(zan::main::ReadRegistryDefault(RegistryRoot::ClassesRoot, ".HTM", out), 0);
     EXPECT_STREQ(out, "htmlfile");
-    EXPECT_EQ(zanmain::ReadRegistryDefault(RegistryRoot::ClassesRoot, "htmlfile\\shell\\open\\command", out), 0);
+    EXPECT_EQ(zan::main::ReadRegistryDefault(RegistryRoot::ClassesRoot, "htmlfile\\shell\\open\\command", out), 0);
     EXPECT_STREQ(out, "/usr/bin/web --new %1");
-    EXPECT_EQ(zanmain::ReadRegistryDefault(RegistryRoot::LocalMachine, ".htm", out), zanmain::kErrorFileNotFound);
-    EXPECT_EQ(zanmain::ReadRegistryDefault(RegistryRoot::ClassesRoot, ".txt", out), zanmain::kErrorFileNotFound);
+    EXPECT_EQ(zan::main::ReadRegistryDefault(RegistryRoot::LocalMachine, ".htm", out), zan::main::kErrorFileNotFound);
+    EXPECT_EQ(zan::main::ReadRegistryDefault(RegistryRoot::ClassesRoot, ".txt", out), zan::main::kErrorFileNotFound);
 }
 
 TEST(Registry, LongValueIsCutToTheBuffer)
 {
     ScopedEnv browser("BROWSER", std::string(400, 'b'));
-    char out[zanmain::kRegistryValueLimit + 8];
+    char out[zan::main::kRegistryValueLimit + 8];
     std::memset(out, 'Z', sizeof out);
-    EXPECT_EQ(zanmain::ReadRegistryDefault(RegistryRoot::ClassesRoot, "htmlfile\\shell\\open\\command", out), 0);
-    EXPECT_EQ(std::strlen(out), size_t(zanmain::kRegistryValueLimit - 1));
-    EXPECT_EQ(out[zanmain::kRegistryValueLimit], 'Z');
+    EXPECT_EQ(zan::main::ReadRegistryDefault(RegistryRoot::ClassesRoot, "htmlfile\\shell\\open\\command", out), 0);
+    EXPECT_EQ(std::strlen(out), size_t(zan::main::kRegistryValueLimit - 1));
+    EXPECT_EQ(out[zan::main::kRegistryValueLimit], 'Z');
 }
 
 // A named pipe the programs started in the background report through: the
@@ -175,7 +175,7 @@ TEST_F(OpenInBrowserTest, DesktopOpenerComesFirst)
     writeScript(bin + "/xdg-open", "printf '[%s]\\n' \"$@\" > " + opened.path() + "\n");
     writeScript(bin + "/never", "echo never > " + opened.path() + "\n");
     ScopedEnv browser("BROWSER", bin + "/never %s");
-    zanmain::OpenInBrowser("http://127.0.0.1/help.htm?a=1&b=2");
+    zan::main::OpenInBrowser("http://127.0.0.1/help.htm?a=1&b=2");
     EXPECT_EQ(opened.readAll(), "[http://127.0.0.1/help.htm?a=1&b=2]\n");
 }
 
@@ -189,7 +189,7 @@ TEST_F(OpenInBrowserTest, RegisteredBrowserGetsTheUrlAsOneUntouchedArgument)
     ScopedEnv browser("BROWSER", "\"" + browserPath + "\" --new-window \"%s\"");
 
     const char* url = "http://127.0.0.1/help?q=$(touch pwned);x=`id` \"&\"";
-    zanmain::OpenInBrowser(url);
+    zan::main::OpenInBrowser(url);
 
     EXPECT_EQ(opened.readAll(), std::string("[--new-window]\n[") + url + "]\n");
     EXPECT_FALSE(fx::FileExists("pwned"));
@@ -226,7 +226,7 @@ TEST_F(OpenInBrowserTest, ReturnsWhileTheBrowserRunsAndLeavesNoChild)
         int done[2];
         ASSERT_EQ(pipe(done), 0);
         std::thread call([&] {
-            zanmain::OpenInBrowser("http://127.0.0.1/help/");
+            zan::main::OpenInBrowser("http://127.0.0.1/help/");
             (void)!write(done[1], "r", 1);
         });
         const pid_t pid = std::atoi(started.readAll().c_str());
@@ -259,7 +259,7 @@ TEST_F(OpenInBrowserTest, NothingToOpenWithIsSilent)
 {
     writeScript(bin + "/xdg-open", "exit 4\n");
     ScopedEnv browser("BROWSER", "");
-    zanmain::OpenInBrowser("http://127.0.0.1/help.htm");
+    zan::main::OpenInBrowser("http://127.0.0.1/help.htm");
     EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1) << "a child of the caller is left";
 }
 

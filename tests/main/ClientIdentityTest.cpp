@@ -11,11 +11,11 @@ namespace {
 TEST(ClientIdentity, AddressIsDottedIpv4AndMacIsSixUpperCasePairs)
 {
     in_addr parsed{};
-    CString ip = zanmain::GetLocalIp();
+    CString ip = zan::main::GetLocalIp();
     EXPECT_EQ(inet_pton(AF_INET, ip.c_str(), &parsed), 1) << ip.c_str();
-    EXPECT_TRUE(std::regex_match(zanmain::GetAdapterMac().str(), std::regex("[0-9A-F]{2}(-[0-9A-F]{2}){5}")))
-        << zanmain::GetAdapterMac().c_str();
-    EXPECT_EQ(zanmain::ClientIdentity(), "ip=" + ip + "&mac=" + zanmain::GetAdapterMac());
+    EXPECT_TRUE(std::regex_match(zan::main::GetAdapterMac().str(), std::regex("[0-9A-F]{2}(-[0-9A-F]{2}){5}")))
+        << zan::main::GetAdapterMac().c_str();
+    EXPECT_EQ(zan::main::ClientIdentity(), "ip=" + ip + "&mac=" + zan::main::GetAdapterMac());
 }
 
 }  // namespace

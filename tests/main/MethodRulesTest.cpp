@@ -18,7 +18,7 @@
 
 namespace {
 
-using namespace zanmain;
+using namespace zan::main;
 
 constexpr const char* kFullList = "Card:Vcard:Account:ZANcard:OCBPoint:HPP:MDX:SEC:NEMO";
 constexpr MethodNumber kNinePayments[] = {method::Card,      method::Isp,    method::Account,

@@ -29,7 +29,7 @@
 namespace zantest {
 namespace {
 
-using namespace zanmain;
+using namespace zan::main;
 namespace fs = std::filesystem;
 
 const fx::ControlTemplate kSurfaceControls[] = {

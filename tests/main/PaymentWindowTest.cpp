@@ -30,7 +30,7 @@
 
 namespace {
 
-using namespace zanmain;
+using namespace zan::main;
 namespace mod = zan::module;
 
 constexpr int kMethodButtons[] = {1027, 1028, 1029, 1030, 1031, 1032, 1033, 1034, 1035};

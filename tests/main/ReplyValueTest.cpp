@@ -26,12 +26,12 @@ TEST(GetReplyValue, FindsTheKeyAsASubstringAndCutsAtTheBar)
         {"A=1", "a", ""},                                  // case-sensitive
     };
     for (const Case& c : cases)
-        EXPECT_EQ(zanmain::GetReplyValue(c.reply, c.key), c.value) << c.reply << " / " << c.key;
+        EXPECT_EQ(zan::main::GetReplyValue(c.reply, c.key), c.value) << c.reply << " / " << c.key;
 }
 
 TEST(GetReplyValue, TailWithABarAndNoEqualsGivesTheTailUpToTheBar)
 {
-    EXPECT_EQ(zanmain::GetReplyValue("start|keyword|more", "keyword"), "keyword");
+    EXPECT_EQ(zan::main::GetReplyValue("start|keyword|more", "keyword"), "keyword");
 }
 
 }  // namespace

@@ -18,10 +18,10 @@
 #include "net/Limits.h"
 #include "net/res/Resources.h"
 
-using nettest::BoxRecorder;
-using nettest::NetLibrary;
-using nettest::ReadAll;
-using nettest::WriteAll;
+using zantest::BoxRecorder;
+using zantest::NetLibrary;
+using zantest::ReadAll;
+using zantest::WriteAll;
 using zantest::Reply;
 using zantest::TestServer;
 using Silence = zantest::Reply::Silence;
@@ -41,9 +41,9 @@ std::string downloadFailure(int code)
            "]\n\n다시 시도하기 바랍니다.";
 }
 
-zannet::Limits shortened()
+zan::net::Limits shortened()
 {
-    zannet::Limits limits;
+    zan::net::Limits limits;
     limits.stallMs = kStallMs;
     limits.downloadConnectMs = kStallMs;
     return limits;
@@ -56,13 +56,13 @@ protected:
     // What GetFile runs, with the limits this test set.
     int install(const std::string& url, const std::string& localPath)
     {
-        fx::ModuleGuard guard(zannet::Resources());
-        return zannet::InstallFile(url.c_str(), localPath.c_str(), nullptr, nullptr);
+        fx::ModuleGuard guard(zan::net::Resources());
+        return zan::net::InstallFile(url.c_str(), localPath.c_str(), nullptr, nullptr);
     }
     std::string exchange(const std::string& url)
     {
-        fx::ModuleGuard guard(zannet::Resources());
-        return zannet::ExchangeCgi(url.c_str(), "mid=shop1", 3000).str();
+        fx::ModuleGuard guard(zan::net::Resources());
+        return zan::net::ExchangeCgi(url.c_str(), "mid=shop1", 3000).str();
     }
     void expectStagingEmpty() const
     {
@@ -74,7 +74,7 @@ protected:
     NetLibrary net;
     std::string tmp = net.Root().path() + "/tmp";
     zantest::ScopedEnv tmpdir{"TMPDIR", tmp};
-    zannet::ScopedLimits limits{shortened()};
+    zan::net::ScopedLimits limits{shortened()};
     BoxRecorder boxes;
 };
 
@@ -97,7 +97,7 @@ TEST_F(BoundsTest, SilentServerEndsTheTransferTrickleDoesNot)
     std::string cgiBody;
     for (int i = 0; i < 30; ++i)
         cgiBody += "0123456789";
-    const std::string module = nettest::BinaryBytes(3000);
+    const std::string module = zantest::BinaryBytes(3000);
     const std::string packedModule = zantest::Gzip(module);
 
     for (Way way : {Way::Cgi, Way::PlainFile, Way::PackedModule}) {
@@ -173,7 +173,7 @@ TEST_F(BoundsTest, UnansweredConnectEndsTheDownload)
         EXPECT_EQ(install(port.Url(std::string("/files/") + name), local), 0);
         ASSERT_EQ(boxes.boxes().size(), 1u);
         EXPECT_EQ(boxes.boxes()[0].text, downloadFailure(20007));
-        EXPECT_FALSE(nettest::Exists(local));
+        EXPECT_FALSE(zantest::Exists(local));
         EXPECT_EQ(port.LateConnects(), 0);
     }
 }
@@ -182,15 +182,15 @@ TEST_F(BoundsTest, UnansweredConnectEndsTheDownload)
 // installed, and nothing of it stays in the staging folder.
 TEST_F(BoundsTest, PackedFileThatIsNoModuleInstallsNothing)
 {
-    zannet::Limits small = shortened();
+    zan::net::Limits small = shortened();
     small.unpackedBytes = 64 * 1024;
-    zannet::ScopedLimits smallUnpacking(small);
+    zan::net::ScopedLimits smallUnpacking(small);
     struct Case {
         const char* name;
         std::string body;
         bool installed;
     };
-    const std::string atLimit = nettest::BinaryBytes(64 * 1024);
+    const std::string atLimit = zantest::BinaryBytes(64 * 1024);
     const Case cases[] = {
         {"page of a captive portal", "<html><body>Please log in to the network</body></html>", false},
         {"empty body", "", false},

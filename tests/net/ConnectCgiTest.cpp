@@ -5,8 +5,8 @@
 #include "NetTestSupport.h"
 #include "TestServer.h"
 
-using nettest::BoxRecorder;
-using nettest::NetLibrary;
+using zantest::BoxRecorder;
+using zantest::NetLibrary;
 using zantest::Reply;
 using zantest::TestServer;
 

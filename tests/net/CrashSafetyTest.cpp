@@ -23,10 +23,10 @@
 
 extern char** environ;
 
-using nettest::Exists;
-using nettest::NetLibrary;
-using nettest::ReadAll;
-using nettest::WriteAll;
+using zantest::Exists;
+using zantest::NetLibrary;
+using zantest::ReadAll;
+using zantest::WriteAll;
 using zantest::Reply;
 using zantest::TestServer;
 
@@ -173,7 +173,7 @@ TEST_F(CrashSafetyTest, KilledInstallLeavesTheOldFileOrTheNewOne)
         std::string local;
         std::string fresh;  // what the install puts there
     };
-    const std::string module = nettest::BinaryBytes(4 << 20);
+    const std::string module = zantest::BinaryBytes(4 << 20);
     const std::string cert = "-----BEGIN CERTIFICATE-----\n" + std::string(1 << 20, 'C') + "\n-----END CERTIFICATE-----\n";
     // Paced, so that a kill lands in the transfer as often as around it.
     Reply packed = Reply::Ok(zantest::Gzip(module));
@@ -216,8 +216,8 @@ TEST_F(CrashSafetyTest, KilledInstallLeavesTheOldFileOrTheNewOne)
 TEST_F(CrashSafetyTest, KilledInstallOfTheToolkitLeavesNoneOrAWholeOne)
 {
     // Installing the cipher library fetches the toolkit into the system directory.
-    const std::string crypt = nettest::BinaryBytes(1 << 20);
-    const std::string toolkit = std::string(3 << 20, 'T') + nettest::BinaryBytes(1 << 20);
+    const std::string crypt = zantest::BinaryBytes(1 << 20);
+    const std::string toolkit = std::string(3 << 20, 'T') + zantest::BinaryBytes(1 << 20);
     Reply toolkitReply = Reply::Ok(zantest::Gzip(toolkit));
     toolkitReply.paceBytes = 4096;
     toolkitReply.paceDelayMs = 2;

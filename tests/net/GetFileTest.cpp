@@ -11,11 +11,11 @@
 #include "NetTestSupport.h"
 #include "TestServer.h"
 
-using nettest::BoxRecorder;
-using nettest::Exists;
-using nettest::NetLibrary;
-using nettest::ReadAll;
-using nettest::WriteAll;
+using zantest::BoxRecorder;
+using zantest::Exists;
+using zantest::NetLibrary;
+using zantest::ReadAll;
+using zantest::WriteAll;
 using zantest::Reply;
 using zantest::TestServer;
 
@@ -61,7 +61,7 @@ protected:
 
 TEST_F(GetFileTest, PackedModuleIsFetchedWithGzUnpackedAndInstalled)
 {
-    const std::string module = nettest::BinaryBytes(300000);  // NUL bytes and every other value
+    const std::string module = zantest::BinaryBytes(300000);  // NUL bytes and every other value
     server.Serve("/plugin/files/ZANcd.dll.gz", Reply::Ok(zantest::Gzip(module)));
     EXPECT_EQ(net.GetFile(server.Url("/plugin/files/ZANcd.dll"), sys("ZANcd.dll")), 1);
     EXPECT_EQ(ReadAll(sys("ZANcd.dll")), module);
@@ -104,7 +104,7 @@ TEST_F(GetFileTest, TransferFailuresShowTheirCodeAndInstallNothing)
         Reply reply;
         int code;
     };
-    const std::string packed = zantest::Gzip(nettest::BinaryBytes(50000));
+    const std::string packed = zantest::Gzip(zantest::BinaryBytes(50000));
     Reply shortBody = Reply::Ok(packed);
     shortBody.cutAfter = packed.size() / 2;
     Reply reset = Reply::Ok(packed);
@@ -222,7 +222,7 @@ TEST_F(GetFileTest, BodyWithoutLengthEndsAtTheClose)
 
 TEST_F(GetFileTest, SlowBodyArrivesWhole)
 {
-    const std::string module = nettest::BinaryBytes(20000);
+    const std::string module = zantest::BinaryBytes(20000);
     Reply slow = Reply::Ok(zantest::Gzip(module));
     slow.paceBytes = 1000;
     slow.paceDelayMs = 2;
@@ -238,9 +238,9 @@ TEST_F(GetFileTest, FailedUnpackingLeavesTheInstalledFileAlone)
         std::string body;
         std::string message;
     };
-    const std::string gz = zantest::Gzip(nettest::BinaryBytes(40000));
+    const std::string gz = zantest::Gzip(zantest::BinaryBytes(40000));
     const Case cases[] = {
-        {"damaged data", zantest::CorruptGzip(nettest::BinaryBytes(40000)),
+        {"damaged data", zantest::CorruptGzip(zantest::BinaryBytes(40000)),
          "UNCOMPRESS FAILED.\n[_gzread_ in gz_uncomress function]"},
         {"stream cut short", gz.substr(0, gz.size() - 100), "UNCOMPRESS FAILED.\n[_gzclose_ in gz_uncomress function]"},
         // A proxy's or captive portal's page answered with 200 is no gzip.
@@ -288,7 +288,7 @@ TEST_F(GetFileTest, ModuleIsPlacedWhereverTheStagingFolderLies)
         if (::mkdtemp(name))
             otherTmp = name;
     }
-    const std::string module = nettest::BinaryBytes(700000);
+    const std::string module = zantest::BinaryBytes(700000);
     server.Serve("/files/ZANneti.dll.gz", Reply::Ok(zantest::Gzip(module)));
     for (const std::string& where : {tmp, otherTmp}) {
         if (where.empty())
@@ -310,7 +310,7 @@ TEST_F(GetFileTest, ModuleIsPlacedWhereverTheStagingFolderLies)
 
 TEST_F(GetFileTest, ToolkitIsFetchedBesideTheModulesThatNeedIt)
 {
-    const std::string toolkit = nettest::BinaryBytes(70000);
+    const std::string toolkit = zantest::BinaryBytes(70000);
     server.Serve("/plugin/files/ZANcrypto10.dll.gz", Reply::Ok(zantest::Gzip(toolkit)));
     for (const char* name : {"ZANbank41.dll", "ZANbank.dll", "ZANcrypt32.dll", "KVPvcd.dll", "KVPvcd41.dll", "ZANcd.dll"}) {
         const bool needs = std::string(name) != "KVPvcd41.dll" && std::string(name) != "ZANcd.dll";

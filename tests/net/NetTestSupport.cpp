@@ -8,7 +8,7 @@
 #include <stdexcept>
 
 
-namespace nettest {
+namespace zantest {
 
 NetLibrary::NetLibrary()
 {
@@ -60,4 +60,4 @@ std::string BinaryBytes(size_t size)
     return out;
 }
 
-}  // namespace nettest
+}  // namespace zantest

@@ -10,7 +10,7 @@
 #include "fx/Library.h"
 #include "zan/Exports.h"
 
-namespace nettest {
+namespace zantest {
 
 // Every message box shown, answered with its default button (OK for all of
 // this library's boxes).
@@ -39,4 +39,4 @@ bool Exists(const std::string& path);
 // Bytes 0..255 repeated: NULs and every other value, `size` of them.
 std::string BinaryBytes(size_t size);
 
-}  // namespace nettest
+}  // namespace zantest

@@ -17,9 +17,9 @@
 #include "net/ProgressWindow.h"
 #include "net/res/Resources.h"
 
-using nettest::BoxRecorder;
-using nettest::NetLibrary;
-using nettest::ReadAll;
+using zantest::BoxRecorder;
+using zantest::NetLibrary;
+using zantest::ReadAll;
 using zantest::Reply;
 using zantest::TestServer;
 
@@ -90,7 +90,7 @@ protected:
 
 TEST_F(ProgressWindowTest, ParentIsToldWindowIsPlacedAndGoneAfterTheCall)
 {
-    const std::string module = nettest::BinaryBytes(200000);
+    const std::string module = zantest::BinaryBytes(200000);
     server.Serve("/files/ZANcd.dll.gz", Reply::Ok(zantest::Gzip(module)));
     const int windowsBefore = Window::LiveCount();
     const Rect placement{40, 30, 440, 330};
@@ -114,14 +114,14 @@ TEST_F(ProgressWindowTest, PlainFilesShowNoWindow)
 
 TEST_F(ProgressWindowTest, AbortRequestFailsTheCallWithCodeZero)
 {
-    Reply slow = Reply::Ok(zantest::Gzip(nettest::BinaryBytes(100000)));
+    Reply slow = Reply::Ok(zantest::Gzip(zantest::BinaryBytes(100000)));
     slow.paceBytes = 4096;
     slow.paceDelayMs = 3;
     server.Serve("/files/ZANhp.dll.gz", slow);
     frame.abort = true;
     const int windowsBefore = Window::LiveCount();
     EXPECT_EQ(net.GetFile(server.Url("/files/ZANhp.dll"), sys("ZANhp.dll"), &frame, nullptr), 0);
-    EXPECT_FALSE(nettest::Exists(sys("ZANhp.dll")));
+    EXPECT_FALSE(zantest::Exists(sys("ZANhp.dll")));
     ASSERT_EQ(boxes.boxes().size(), 1u);
     EXPECT_EQ(boxes.boxes()[0].text,
               "필요한 화일을 다운로드하는 도중 에러가 발생하였습니다.[0]\n\n다시 시도하기 바랍니다.");
@@ -138,7 +138,7 @@ TEST_F(ProgressWindowTest, AbortDuringSilenceEndsTheDownloadAtOnce)
         SCOPED_TRACE(silence == Reply::Silence::BeforeHead ? "before the head" : "in the body");
         boxes.forgetBoxes();
         TestServer silent;
-        Reply reply = Reply::Ok(zantest::Gzip(nettest::BinaryBytes(100000)));
+        Reply reply = Reply::Ok(zantest::Gzip(zantest::BinaryBytes(100000)));
         reply.silence = silence;
         reply.silentAfter = 1000;
         silent.Serve("/files/ZANhp.dll.gz", reply);
@@ -150,7 +150,7 @@ TEST_F(ProgressWindowTest, AbortDuringSilenceEndsTheDownloadAtOnce)
         EXPECT_EQ(net.GetFile(silent.Url("/files/ZANhp.dll"), sys("ZANhp.dll"), &watcher, nullptr), 0);
         EXPECT_GT(watcher.ticks, 0);
         EXPECT_EQ(silent.SettledSilences(), std::vector{TestServer::SilenceEnd::ClientHungUp});
-        EXPECT_FALSE(nettest::Exists(sys("ZANhp.dll")));
+        EXPECT_FALSE(zantest::Exists(sys("ZANhp.dll")));
         ASSERT_EQ(boxes.boxes().size(), 1u);
         EXPECT_EQ(boxes.boxes()[0].text,
                   "필요한 화일을 다운로드하는 도중 에러가 발생하였습니다.[0]\n\n다시 시도하기 바랍니다.");
@@ -168,22 +168,22 @@ protected:
     }
     CString text(int id) const { return dialog.GetDlgItemText(id); }
 
-    fx::ModuleGuard guard{zannet::Resources()};
-    zannet::ProgressDialog dialog;
+    fx::ModuleGuard guard{zan::net::Resources()};
+    zan::net::ProgressDialog dialog;
     bool created = false;
 };
 
 TEST_F(ProgressDialogTest, OpensSkinnedWithTheClipRunning)
 {
     ASSERT_TRUE(created);
-    const skin::DibImage& picture = dialog.Background();
+    const zan::skin::DibImage& picture = dialog.Background();
     ASSERT_TRUE(picture.IsLoaded());
-    EXPECT_EQ(dialog.DrawMode(), skin::kDrawCenter);
-    EXPECT_EQ(text(zannet::kCaptionControl), "다운로드 중 ...");
-    ASSERT_NE(dialog.GetDlgItem(zannet::kAnimationControl), nullptr);
-    EXPECT_TRUE(fx::Animation(dialog.GetDlgItem(zannet::kAnimationControl)).IsPlaying());
-    ASSERT_NE(dialog.GetDlgItem(zannet::kProgressBarControl), nullptr);
-    EXPECT_EQ(fx::ProgressBar(dialog.GetDlgItem(zannet::kProgressBarControl)).GetPos(), 1);
+    EXPECT_EQ(dialog.DrawMode(), zan::skin::kDrawCenter);
+    EXPECT_EQ(text(zan::net::kCaptionControl), "다운로드 중 ...");
+    ASSERT_NE(dialog.GetDlgItem(zan::net::kAnimationControl), nullptr);
+    EXPECT_TRUE(fx::Animation(dialog.GetDlgItem(zan::net::kAnimationControl)).IsPlaying());
+    ASSERT_NE(dialog.GetDlgItem(zan::net::kProgressBarControl), nullptr);
+    EXPECT_EQ(fx::ProgressBar(dialog.GetDlgItem(zan::net::kProgressBarControl)).GetPos(), 1);
 
     // The picture sits centred at its own size and the margin a font may
     // leave around it continues its frame: every corner shows the frame.
@@ -203,19 +203,19 @@ TEST_F(ProgressDialogTest, OpensSkinnedWithTheClipRunning)
 TEST_F(ProgressDialogTest, DownloadMessagesMoveTheBarCounterAndCaption)
 {
     ASSERT_TRUE(created);
-    Window* counter = dialog.GetDlgItem(zannet::kByteCounterControl);
-    Window* bar = dialog.GetDlgItem(zannet::kProgressBarControl);
+    Window* counter = dialog.GetDlgItem(zan::net::kByteCounterControl);
+    Window* bar = dialog.GetDlgItem(zan::net::kProgressBarControl);
     ASSERT_TRUE(counter && bar);
 
-    fx::SendMessage(&dialog, zannet::kSetTotalMessage, 1048576, 0);
-    fx::SendMessage(&dialog, zannet::kSetCounterMessage, 419430, 40);
-    EXPECT_EQ(text(zannet::kByteCounterControl), "419430 / 1048576 (40 %) BYTE 다운로드");
-    fx::SendMessage(&dialog, zannet::kSetPercentMessage, 40, 0);
+    fx::SendMessage(&dialog, zan::net::kSetTotalMessage, 1048576, 0);
+    fx::SendMessage(&dialog, zan::net::kSetCounterMessage, 419430, 40);
+    EXPECT_EQ(text(zan::net::kByteCounterControl), "419430 / 1048576 (40 %) BYTE 다운로드");
+    fx::SendMessage(&dialog, zan::net::kSetPercentMessage, 40, 0);
     EXPECT_EQ(fx::ProgressBar(bar).GetPos(), 40);
     // Totals past 2 GiB are counted, not wrapped.
-    fx::SendMessage(&dialog, zannet::kSetTotalMessage, uintptr_t(5000000000), 0);
-    fx::SendMessage(&dialog, zannet::kSetCounterMessage, uintptr_t(2500000000), 50);
-    EXPECT_EQ(text(zannet::kByteCounterControl), "2500000000 / 5000000000 (50 %) BYTE 다운로드");
+    fx::SendMessage(&dialog, zan::net::kSetTotalMessage, uintptr_t(5000000000), 0);
+    fx::SendMessage(&dialog, zan::net::kSetCounterMessage, uintptr_t(2500000000), 50);
+    EXPECT_EQ(text(zan::net::kByteCounterControl), "2500000000 / 5000000000 (50 %) BYTE 다운로드");
 
     const struct {
         const char* url;
@@ -227,8 +227,8 @@ TEST_F(ProgressDialogTest, DownloadMessagesMoveTheBarCounterAndCaption)
         {"http://127.0.0.1/plugin/files/ZANcrypto10.dll.gz", "보안처리 모듈 다운로드 중...", true},
     };
     for (const auto& c : cases) {
-        fx::SendMessage(&dialog, zannet::kSetCaptionMessage, 0, reinterpret_cast<intptr_t>(c.url));
-        EXPECT_EQ(text(zannet::kCaptionControl), c.caption) << c.url;
+        fx::SendMessage(&dialog, zan::net::kSetCaptionMessage, 0, reinterpret_cast<intptr_t>(c.url));
+        EXPECT_EQ(text(zan::net::kCaptionControl), c.caption) << c.url;
         EXPECT_EQ(counter->IsShown(), c.counterShown) << c.url;
     }
 }
@@ -240,7 +240,7 @@ TEST_F(ProgressDialogTest, CloseAndAbortBothEndTheWindowOnlyAbortStopsTheDownloa
     EXPECT_FALSE(dialog.IsWindow());
     EXPECT_TRUE(dialog.Running());
 
-    zannet::ProgressDialog aborted;
+    zan::net::ProgressDialog aborted;
     ASSERT_TRUE(aborted.Create());
     fx::SendMessage(&aborted, zan::message::Cancel);
     EXPECT_FALSE(aborted.IsWindow());
@@ -255,7 +255,7 @@ TEST(ProgressGallery, RendersTheProgressWindow)
     auto render = library.Function<int (*)(const char*)>("ZanRenderGallery");
     ASSERT_NE(render, nullptr);
     EXPECT_EQ(render(root.path().c_str()), 1);
-    EXPECT_TRUE(nettest::Exists(root.path() + "/ZANnet_102_progress.png"));
+    EXPECT_TRUE(zantest::Exists(root.path() + "/ZANnet_102_progress.png"));
 }
 
 }  // namespace

@@ -15,11 +15,11 @@
 #include "TestServer.h"
 #include "net/TrustGate.h"
 
-using nettest::BoxRecorder;
-using nettest::Exists;
-using nettest::NetLibrary;
-using nettest::ReadAll;
-using nettest::WriteAll;
+using zantest::BoxRecorder;
+using zantest::Exists;
+using zantest::NetLibrary;
+using zantest::ReadAll;
+using zantest::WriteAll;
 using zantest::Reply;
 using zantest::TestServer;
 
@@ -225,8 +225,8 @@ TEST_F(TrustTest, AddressInTheMessageCannotForgeItsText)
     EXPECT_EQ(boxes.boxes()[0].text,
               notTrusted("https://evil.example/%0A%0A%C1%A4%BB%F3%20%C0%D4%B4%CF%B4%D9/files/ZANcd.dll.gz"));
 
-    EXPECT_EQ(zannet::AddressForMessage(std::string(300, 'a').c_str()).str(), std::string(256, 'a') + "...");
-    EXPECT_EQ(zannet::AddressForMessage("http://h/%41\x7f").str(), "http://h/%41%7F");
+    EXPECT_EQ(zan::net::AddressForMessage(std::string(300, 'a').c_str()).str(), std::string(256, 'a') + "...");
+    EXPECT_EQ(zan::net::AddressForMessage("http://h/%41\x7f").str(), "http://h/%41%7F");
 }
 
 }  // namespace

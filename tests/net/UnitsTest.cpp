@@ -18,10 +18,10 @@
 #include "net/ToolkitFetch.h"
 #include "net/VersionTable.h"
 
-using nettest::BoxRecorder;
-using nettest::Exists;
-using nettest::ReadAll;
-using nettest::WriteAll;
+using zantest::BoxRecorder;
+using zantest::Exists;
+using zantest::ReadAll;
+using zantest::WriteAll;
 
 namespace {
 
@@ -32,7 +32,7 @@ TEST(ConnectTimeout, OnlyTwoToFiveSecondsAreKept)
         {INT32_MIN, 5000},
     };
     for (auto [given, used] : cases)
-        EXPECT_EQ(zannet::ClampConnectTimeout(given), used) << given;
+        EXPECT_EQ(zan::net::ClampConnectTimeout(given), used) << given;
 }
 
 TEST(ReplyCollector, PiecesAreCountedFromTheBodysStartWhateverTheDeliveries)
@@ -41,7 +41,7 @@ TEST(ReplyCollector, PiecesAreCountedFromTheBodysStartWhateverTheDeliveries)
     // Pieces: 100 a | 50 a, NUL, 49 b (cut at the NUL) | 11 b, 89 c | 11 c
     const std::string expected = std::string(150, 'a') + std::string(11, 'b') + std::string(100, 'c');
     for (size_t split : {1u, 7u, 99u, 100u, 101u, 4096u}) {
-        zannet::ReplyCollector collector;
+        zan::net::ReplyCollector collector;
         for (size_t at = 0; at < body.size(); at += split)
             collector.Add(body.data() + at, std::min(split, body.size() - at));
         collector.Finish();
@@ -51,34 +51,34 @@ TEST(ReplyCollector, PiecesAreCountedFromTheBodysStartWhateverTheDeliveries)
 
 TEST(FileKinds, PlainPackedAndToolkitNames)
 {
-    EXPECT_TRUE(zannet::IsPlainFile("/t/ZANvel/00.cert"));
-    EXPECT_TRUE(zannet::IsPlainFile("/t/ZANvel/ZANver41.tbl"));
-    EXPECT_TRUE(zannet::IsPlainFile(".tbl"));
+    EXPECT_TRUE(zan::net::IsPlainFile("/t/ZANvel/00.cert"));
+    EXPECT_TRUE(zan::net::IsPlainFile("/t/ZANvel/ZANver41.tbl"));
+    EXPECT_TRUE(zan::net::IsPlainFile(".tbl"));
     for (const char* packed : {"/t/ZANvel/00.CERT", "/t/ZANvel/x.Tbl", "/t/ZANvel/ZANcd.dll", "/t/ZANvel/cert", "tbl"})
-        EXPECT_FALSE(zannet::IsPlainFile(packed)) << packed;
+        EXPECT_FALSE(zan::net::IsPlainFile(packed)) << packed;
 
     for (const char* name : {"ZANcrypt32.dll", "ZANbank.dll", "ZANbank41.dll", "KVPvcd.dll"})
-        EXPECT_TRUE(zannet::NeedsToolkit(name)) << name;
+        EXPECT_TRUE(zan::net::NeedsToolkit(name)) << name;
     for (const char* name : {"KVPvcd41.dll", "zanbank.dll", "ZANcrypto10.dll", "xZANbank.dll", ""})
-        EXPECT_FALSE(zannet::NeedsToolkit(name)) << name;
+        EXPECT_FALSE(zan::net::NeedsToolkit(name)) << name;
 }
 
 TEST(Staging, FileNamePartAndToolkitUrl)
 {
-    EXPECT_EQ(zannet::FileNamePart("/root/windows/system32/ZANcd.dll").str(), "ZANcd.dll");
-    EXPECT_EQ(zannet::FileNamePart("ZANcd.dll").str(), "ZANcd.dll");  // no slash: the whole text
-    EXPECT_EQ(zannet::FileNamePart("/dir/").str(), "");
-    EXPECT_EQ(zannet::ToolkitUrl("http://h:81/plugin/files/ZANbank41.dll.gz").str(),
+    EXPECT_EQ(zan::net::FileNamePart("/root/windows/system32/ZANcd.dll").str(), "ZANcd.dll");
+    EXPECT_EQ(zan::net::FileNamePart("ZANcd.dll").str(), "ZANcd.dll");  // no slash: the whole text
+    EXPECT_EQ(zan::net::FileNamePart("/dir/").str(), "");
+    EXPECT_EQ(zan::net::ToolkitUrl("http://h:81/plugin/files/ZANbank41.dll.gz").str(),
               "http://h:81/plugin/files/ZANcrypto10.dll.gz");
-    EXPECT_EQ(zannet::ToolkitUrl("ZANbank41.dll").str(), "ZANcrypto10.dll.gz");
+    EXPECT_EQ(zan::net::ToolkitUrl("ZANbank41.dll").str(), "ZANcrypto10.dll.gz");
 }
 
 TEST(Staging, EachUserHasAFolderOfTheirOwn)
 {
     zantest::TempMachineRoot root;
     zantest::ScopedEnv tmpdir("TMPDIR", root.path());
-    EXPECT_EQ(zannet::StagingFolder().str(), root.path() + "/ZANvel-" + std::to_string(::geteuid()));
-    EXPECT_EQ(zannet::StagingFolderFor(1000).str(), root.path() + "/ZANvel-1000");
+    EXPECT_EQ(zan::net::StagingFolder().str(), root.path() + "/ZANvel-" + std::to_string(::geteuid()));
+    EXPECT_EQ(zan::net::StagingFolderFor(1000).str(), root.path() + "/ZANvel-1000");
 }
 
 TEST(Staging, FolderIsPrivateAndRefusedWhenNotOurs)
@@ -90,12 +90,12 @@ TEST(Staging, FolderIsPrivateAndRefusedWhenNotOurs)
         ::lstat(path.c_str(), &st);
         return st.st_mode & 07777;
     };
-    EXPECT_TRUE(zannet::PrepareStagingFolder(folder.c_str()));
+    EXPECT_TRUE(zan::net::PrepareStagingFolder(folder.c_str()));
     EXPECT_EQ(mode(folder), 0700u);
-    EXPECT_TRUE(zannet::PrepareStagingFolder(folder.c_str()));  // an existing one is fine
+    EXPECT_TRUE(zan::net::PrepareStagingFolder(folder.c_str()));  // an existing one is fine
     // A folder of ours that others could enter is closed to them again.
     ::chmod(folder.c_str(), 0777);
-    EXPECT_TRUE(zannet::PrepareStagingFolder(folder.c_str()));
+    EXPECT_TRUE(zan::net::PrepareStagingFolder(folder.c_str()));
     EXPECT_EQ(mode(folder), 0700u);
 
     struct Case {
@@ -123,7 +123,7 @@ TEST(Staging, FolderIsPrivateAndRefusedWhenNotOurs)
         const std::string path = c.make();
         if (path.empty())
             continue;
-        EXPECT_FALSE(zannet::PrepareStagingFolder(path.c_str())) << c.name;
+        EXPECT_FALSE(zan::net::PrepareStagingFolder(path.c_str())) << c.name;
         if (std::filesystem::is_directory(std::filesystem::symlink_status(path))) {
             EXPECT_EQ(mode(path), 0755u) << c.name << ": left as it was";
         }
@@ -152,7 +152,7 @@ TEST(ProgressCaption, ProgramsModulesAndTheRest)
         {"http://h/ZANcd.dll/x.gz", "잔벨 전자 지갑 모듈 다운로드 중...", true},  // only the last segment counts
     };
     for (const Case& c : cases) {
-        zannet::ProgressCaption caption = zannet::CaptionForUrl(c.url);
+        zan::net::ProgressCaption caption = zan::net::CaptionForUrl(c.url);
         EXPECT_EQ(caption.text.str(), c.caption) << c.url;
         EXPECT_EQ(caption.showByteCounter, c.counter) << c.url;
     }
@@ -170,7 +170,7 @@ TEST_F(DecompressTest, EitherNameMayBeGiven)
     for (const std::string given : {"/m.dll.gz", "/m.dll"}) {
         WriteAll(dir + "/m.dll.gz", zantest::Gzip("plain bytes"));
         std::filesystem::remove(dir + "/m.dll");
-        EXPECT_TRUE(zannet::UncompressFile((dir + given).c_str())) << given;
+        EXPECT_TRUE(zan::net::UncompressFile((dir + given).c_str())) << given;
         EXPECT_EQ(ReadAll(dir + "/m.dll"), "plain bytes");
         EXPECT_FALSE(Exists(dir + "/m.dll.gz"));
     }
@@ -184,7 +184,7 @@ TEST_F(DecompressTest, EitherNameMayBeGiven)
 
 TEST_F(DecompressTest, MissingInputFailsAtTheOpen)
 {
-    EXPECT_FALSE(zannet::UncompressFile((dir + "/absent.dll").c_str()));
+    EXPECT_FALSE(zan::net::UncompressFile((dir + "/absent.dll").c_str()));
     ASSERT_EQ(boxes.boxes().size(), 1u);
     EXPECT_EQ(boxes.boxes()[0].text, "UNCOMPRESS FAILED.\n[_gzopen_ in file_uncompress function]");
     EXPECT_FALSE(Exists(dir + "/absent.dll"));
@@ -194,7 +194,7 @@ TEST_F(DecompressTest, OutputThatCannotBeMadeKeepsTheInput)
 {
     WriteAll(dir + "/m.dll.gz", zantest::Gzip("plain bytes"));
     std::filesystem::create_directory(dir + "/m.dll");  // the output name is taken by a folder
-    EXPECT_FALSE(zannet::UncompressFile((dir + "/m.dll.gz").c_str()));
+    EXPECT_FALSE(zan::net::UncompressFile((dir + "/m.dll.gz").c_str()));
     EXPECT_TRUE(std::filesystem::is_directory(dir + "/m.dll"));
     ASSERT_EQ(boxes.boxes().size(), 1u);
     EXPECT_EQ(boxes.boxes()[0].text, "UNCOMPRESS FAILED.\n[_fclose_ in gz_uncomress function]");
@@ -205,16 +205,16 @@ TEST(VersionTable, SectionsAreWrittenAndReadBack)
 {
     zantest::TempMachineRoot root;
     const std::string path = root.system32() + "/" + zan::kVersionTable;
-    EXPECT_EQ(zannet::VersionTablePath().str(), path);
-    EXPECT_TRUE(zannet::WriteVersionEntry(zan::kMainLibrary, "4115"));
-    EXPECT_TRUE(zannet::WriteCertificateVersion("00", "3"));
-    EXPECT_EQ(zannet::CertificateVersion("00").str(), "3");
-    EXPECT_EQ(zannet::CertificateVersion("01").str(), "");
+    EXPECT_EQ(zan::net::VersionTablePath().str(), path);
+    EXPECT_TRUE(zan::net::WriteVersionEntry(zan::kMainLibrary, "4115"));
+    EXPECT_TRUE(zan::net::WriteCertificateVersion("00", "3"));
+    EXPECT_EQ(zan::net::CertificateVersion("00").str(), "3");
+    EXPECT_EQ(zan::net::CertificateVersion("01").str(), "");
     EXPECT_EQ(fx::ReadProfileString("VERSION", zan::kMainLibrary, "", path.c_str()).str(), "4115");
 
     // A table someone made read-only is still updated.
     ::chmod(path.c_str(), 0444);
-    EXPECT_TRUE(zannet::WriteVersionEntry(zan::kCryptLibrary, "4112"));
+    EXPECT_TRUE(zan::net::WriteVersionEntry(zan::kCryptLibrary, "4112"));
     EXPECT_EQ(fx::ReadProfileString("version", "zancrypt32.dll", "", path.c_str()).str(), "4112");
     EXPECT_EQ(fx::ReadProfileString("VERSION", zan::kMainLibrary, "", path.c_str()).str(), "4115");
 }

@@ -26,7 +26,7 @@
 #include "zan/Records.h"
 #include "zanres/CryptImages.h"
 
-namespace zan::receipt {
+namespace zan::crypt::receipt {
 namespace {
 
 // A host area to lay the receipt over: a plain control of a small window.
@@ -124,7 +124,7 @@ TEST_F(ReceiptDialogTest, ButtonsShowHoverAndComeUpAfterAClick)
     for (int clicked : {ids::kOk, ids::kCancel}) {
         SCOPED_TRACE(clicked);
         struct Seen {
-            skin::SkinButton::Shown atRest, hovered, left, afterClick;
+            zan::skin::SkinButton::Shown atRest, hovered, left, afterClick;
             bool checkBox;
             int check;
         };
@@ -132,7 +132,7 @@ TEST_F(ReceiptDialogTest, ButtonsShowHoverAndComeUpAfterAClick)
         session->payMethod = "Card";
         int result = Run([&](Dialog& dialog) {
             for (int id : {ids::kOk, ids::kCancel}) {
-                auto* button = dynamic_cast<skin::SkinButton*>(dialog.GetDlgItem(id));
+                auto* button = dynamic_cast<zan::skin::SkinButton*>(dialog.GetDlgItem(id));
                 ASSERT_NE(button, nullptr) << id;
                 Seen& seen = seenOf[id];
                 seen.checkBox = button->IsCheckBox();
@@ -142,7 +142,7 @@ TEST_F(ReceiptDialogTest, ButtonsShowHoverAndComeUpAfterAClick)
                 MouseLeave(*button);
                 seen.left = button->ShownImage();
             }
-            auto* button = dynamic_cast<skin::SkinButton*>(dialog.GetDlgItem(clicked));
+            auto* button = dynamic_cast<zan::skin::SkinButton*>(dialog.GetDlgItem(clicked));
             MouseClick(*button);
             MouseLeave(*button);
             seenOf[clicked].afterClick = button->ShownImage();
@@ -150,7 +150,7 @@ TEST_F(ReceiptDialogTest, ButtonsShowHoverAndComeUpAfterAClick)
         });
         EXPECT_EQ(result, clicked == ids::kOk ? 1 : 0);
         EXPECT_TRUE(endedByAnswer);
-        using Shown = skin::SkinButton::Shown;
+        using Shown = zan::skin::SkinButton::Shown;
         for (int id : {ids::kOk, ids::kCancel}) {
             EXPECT_FALSE(seenOf[id].checkBox) << id;
             EXPECT_EQ(seenOf[id].atRest, Shown::Out) << id;
@@ -349,4 +349,4 @@ TEST_F(ReceiptDialogTest, GalleryDrawsEveryLayout)
 }
 
 }  // namespace
-}  // namespace zan::receipt
+}  // namespace zan::crypt::receipt

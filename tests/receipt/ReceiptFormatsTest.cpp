@@ -2,7 +2,7 @@
 
 #include "crypt/receipt/ReceiptFormats.h"
 
-namespace zan::receipt {
+namespace zan::crypt::receipt {
 namespace {
 
 struct Case {
@@ -131,4 +131,4 @@ TEST(ReceiptFormats, ModuleValues)
 }
 
 }  // namespace
-}  // namespace zan::receipt
+}  // namespace zan::crypt::receipt

@@ -5,7 +5,7 @@
 
 #include "crypt/receipt/ReceiptLayout.h"
 
-namespace zan::receipt {
+namespace zan::crypt::receipt {
 namespace {
 
 // A row as "label:value" ids, with "=title" when the label is retitled.
@@ -84,4 +84,4 @@ TEST(ReceiptLayout, ValuesAndInks)
 }
 
 }  // namespace
-}  // namespace zan::receipt
+}  // namespace zan::crypt::receipt

@@ -6,7 +6,7 @@
 #include "crypt/receipt/ReceiptTexts.h"
 #include "zan/Records.h"
 
-namespace zan::receipt {
+namespace zan::crypt::receipt {
 namespace {
 
 struct Case {
@@ -228,4 +228,4 @@ TEST(ReceiptTexts, EmptySessionGivesEmptyTexts)
 }
 
 }  // namespace
-}  // namespace zan::receipt
+}  // namespace zan::crypt::receipt

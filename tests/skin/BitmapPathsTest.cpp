@@ -18,8 +18,8 @@
 #include "fx/ui/Dialog.h"
 #include "skin/DibImage.h"
 
-using skin::DibImage;
-using skintest::Bmp;
+using zan::skin::DibImage;
+using zantest::Bmp;
 
 namespace {
 
@@ -38,7 +38,7 @@ struct Case {
 std::vector<uint8_t> Packed(void (*change)(Bmp&))
 {
     Bmp b;
-    b.rows = skintest::PatternRows(3, 2, 8, 4);
+    b.rows = zantest::PatternRows(3, 2, 8, 4);
     change(b);
     return b.Packed();
 }
@@ -82,7 +82,7 @@ TEST(BitmapPaths, BothPathsRefuseAMalformedBitmapAndShowAGoodOneAlike)
         blobs.push_back({id, fx::ResourceKind::Bitmap, cases[i].bytes.data(), cases[i].bytes.size()});
         rows.push_back({200 + int(i), fx::ControlKind::ImageStatic, 1, 1, 10, 8, ids.back().c_str(), 0});
     }
-    static const std::string font = fx::Utf8ToCp949(skintest::texts::kGulim);
+    static const std::string font = fx::Utf8ToCp949(zantest::texts::kGulim);
     const fx::DialogTemplate dialogTemplate{900, 0, 0, 60, 60, "", font.c_str(), 9, fx::WS_POPUP, rows};
     const fx::DialogTemplate* templates[] = {&dialogTemplate};
     const fx::ModuleResources module{"bitmaps.dll", blobs, templates};

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-namespace skintest {
+namespace zantest {
 
 namespace {
 
@@ -88,4 +88,4 @@ std::vector<uint8_t> Bmp::File() const
     return out;
 }
 
-}  // namespace skintest
+}  // namespace zantest

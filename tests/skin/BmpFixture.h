@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace skintest {
+namespace zantest {
 
 struct Bmp {
     char magic[2] = {'B', 'M'};
@@ -31,4 +31,4 @@ struct Bmp {
 // order holds (x + 2 * y) modulo the colour count.
 std::vector<uint8_t> PatternRows(int width, int height, int bitCount, int colors);
 
-}  // namespace skintest
+}  // namespace zantest

@@ -20,8 +20,8 @@
 #include "fx/Resources.h"
 #include "skin/DibImage.h"
 
-using skin::DibImage;
-using skintest::Bmp;
+using zan::skin::DibImage;
+using zantest::Bmp;
 
 namespace {
 
@@ -166,7 +166,7 @@ TEST(DibImage, HeadersThatDoNotFitFailWithTheirText)
     // The rows stay those of the 3 by 2 picture whatever the header says.
     auto with = [](auto change) {
         Bmp b;
-        b.rows = skintest::PatternRows(3, 2, 8, 4);
+        b.rows = zantest::PatternRows(3, 2, 8, 4);
         change(b);
         return b.File();
     };

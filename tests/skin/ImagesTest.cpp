@@ -67,7 +67,7 @@ TEST(Images, EveryBitmapTheWindowsNameIsEmbeddedAtItsSize)
     for (const Expected& e : bitmaps) {
         const fx::ResourceBlob* blob = Find(e.images(), e.id, fx::ResourceKind::Bitmap);
         ASSERT_NE(blob, nullptr) << e.library << " " << e.id;
-        skin::DibImage dib;
+        zan::skin::DibImage dib;
         ASSERT_TRUE(dib.LoadPacked({blob->data, blob->size})) << e.library << " " << e.id << ": " << dib.LastFailure();
         EXPECT_EQ(dib.Width(), e.width) << e.library << " " << e.id;
         EXPECT_EQ(dib.Height(), e.height) << e.library << " " << e.id;
@@ -89,7 +89,7 @@ TEST(Images, InAndOutImagesDiffer)
 {
     const std::pair<int, int> pairs[] = {{176, 175}, {178, 177}, {305, 304}, {312, 311}};
     for (auto [in, out] : pairs) {
-        skin::DibImage a, b;
+        zan::skin::DibImage a, b;
         const fx::ResourceBlob* ib = Find(zanres::MainImages(), in, fx::ResourceKind::Bitmap);
         const fx::ResourceBlob* ob = Find(zanres::MainImages(), out, fx::ResourceKind::Bitmap);
         ASSERT_TRUE(ib && ob);

@@ -20,8 +20,8 @@
 #include "fx/ui/Button.h"
 #include "skin/SkinButton.h"
 
-using namespace skintest;
-using skin::SkinButton;
+using namespace zantest;
+using zan::skin::SkinButton;
 using Shown = SkinButton::Shown;
 
 namespace {
@@ -112,12 +112,12 @@ TEST(SkinButton, OnlyTheCheckBoxTypesMakeACheckBox)
     std::vector<fx::ControlTemplate> rows;
     for (const Case& c : cases)
         rows.push_back({c.id, c.kind, 1, 1, 10, 8, "", c.style});
-    const std::string font = fx::Utf8ToCp949(skintest::texts::kGulim);
+    const std::string font = fx::Utf8ToCp949(zantest::texts::kGulim);
     const fx::DialogTemplate types{kDialog + 1, 0, 0, 60, 60, "", font.c_str(), 9, fx::WS_POPUP, rows};
     const fx::DialogTemplate* dialogs[] = {&types};
     const fx::ModuleResources module{"skintest-types.dll", fixture.Module().blobs, dialogs};
     fx::ModuleGuard guard(module);
-    skin::SkinDialog dialog(kDialog + 1);
+    zan::skin::SkinDialog dialog(kDialog + 1);
     ASSERT_TRUE(dialog.Create());
     for (const Case& c : cases) {
         SkinButton button;
@@ -130,7 +130,7 @@ TEST(SkinButton, OnlyTheCheckBoxTypesMakeACheckBox)
     // after a click.
     SkinButton ownerDrawn;
     ASSERT_TRUE(ownerDrawn.Attach(2001, &dialog));
-    ASSERT_EQ(ownerDrawn.SetImages(kRedIn, kKey, kBlueOut, kKey), skin::kOk);
+    ASSERT_EQ(ownerDrawn.SetImages(kRedIn, kKey, kBlueOut, kKey), zan::skin::kOk);
     Send(ownerDrawn, QEvent::Enter);
     EXPECT_EQ(ownerDrawn.ShownImage(), Shown::In);
     Mouse(ownerDrawn, QEvent::MouseButtonPress);
@@ -153,12 +153,12 @@ TEST(SkinButton, SetImagesAnswers)
         Shown shown;  // at rest afterwards
     };
     const Case cases[] = {
-        {kRedIn, kBlueOut, skin::kOk, Shown::Out},
-        {kRedIn, 0, skin::kOk, Shown::In},      // no out image: the in image at rest
-        {0, 0, skin::kOk, Shown::None},
-        {99, kBlueOut, skin::kInvalidResource, Shown::None},
-        {kRedIn, 99, skin::kInvalidResource, Shown::None},
-        {kBroken, kBlueOut, skin::kInvalidResource, Shown::None},
+        {kRedIn, kBlueOut, zan::skin::kOk, Shown::Out},
+        {kRedIn, 0, zan::skin::kOk, Shown::In},      // no out image: the in image at rest
+        {0, 0, zan::skin::kOk, Shown::None},
+        {99, kBlueOut, zan::skin::kInvalidResource, Shown::None},
+        {kRedIn, 99, zan::skin::kInvalidResource, Shown::None},
+        {kBroken, kBlueOut, zan::skin::kInvalidResource, Shown::None},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(button.SetImages(c.in, kKey, c.out, kKey), c.answer) << c.in << "/" << c.out;
@@ -172,12 +172,12 @@ TEST(SkinButton, SetColorAnswersAndKeepsTheSlot)
     auto dialog = fixture.OpenDialog();
     SkinButton button;
     ASSERT_TRUE(button.Attach(kPush, dialog.get()));
-    EXPECT_EQ(button.GetColor(skin::kColorBackgroundOut), fx::GetSysColor(fx::COLOR_BTNFACE));
-    EXPECT_EQ(button.GetColor(skin::kColorForegroundOut), fx::GetSysColor(fx::COLOR_BTNTEXT));
+    EXPECT_EQ(button.GetColor(zan::skin::kColorBackgroundOut), fx::GetSysColor(fx::COLOR_BTNFACE));
+    EXPECT_EQ(button.GetColor(zan::skin::kColorForegroundOut), fx::GetSysColor(fx::COLOR_BTNTEXT));
     for (int slot : {-1, 4, 255, 1000})
-        EXPECT_EQ(button.SetColor(slot, fx::RGB(1, 2, 3)), skin::kInvalidIndex) << slot;
-    for (int slot = 0; slot < skin::kColorSlots; ++slot) {
-        EXPECT_EQ(button.SetColor(slot, fx::RGB(slot, 2, 3)), skin::kOk) << slot;
+        EXPECT_EQ(button.SetColor(slot, fx::RGB(1, 2, 3)), zan::skin::kInvalidIndex) << slot;
+    for (int slot = 0; slot < zan::skin::kColorSlots; ++slot) {
+        EXPECT_EQ(button.SetColor(slot, fx::RGB(slot, 2, 3)), zan::skin::kOk) << slot;
         EXPECT_EQ(button.GetColor(slot), fx::RGB(slot, 2, 3));
     }
 }
@@ -188,7 +188,7 @@ TEST(SkinButton, ImageShownInEachStateOfAPushButton)
     auto dialog = fixture.OpenDialog();
     SkinButton button;
     ASSERT_TRUE(button.Attach(kPush, dialog.get()));
-    ASSERT_EQ(button.SetImages(kRedIn, kKey, kBlueOut, kKey), skin::kOk);
+    ASSERT_EQ(button.SetImages(kRedIn, kKey, kBlueOut, kKey), zan::skin::kOk);
 
     EXPECT_EQ(button.ShownImage(), Shown::Out);
     Send(button, QEvent::Enter);
@@ -223,7 +223,7 @@ TEST(SkinButton, CheckBoxShowsItsStateNotTheHoverAndTogglesBeforeTheParentHears)
         dialog->commands.clear();
         SkinButton button;
         ASSERT_TRUE(button.Attach(id, dialog.get()));
-        ASSERT_EQ(button.SetImages(kRedIn, kKey, kBlueOut, kKey), skin::kOk);
+        ASSERT_EQ(button.SetImages(kRedIn, kKey, kBlueOut, kKey), zan::skin::kOk);
         EXPECT_EQ(button.ShownImage(), Shown::Out) << id;
         Send(button, QEvent::Enter);
         EXPECT_EQ(button.ShownImage(), Shown::Out) << id << ": no hover look for check boxes";
@@ -288,7 +288,7 @@ TEST(SkinButton, MaskedImageOverTheDialogBackground)
     ASSERT_TRUE(dialog->SetBackground(kTeal, 1));
     SkinButton button;
     ASSERT_TRUE(button.Attach(kPush, dialog.get()));
-    ASSERT_EQ(button.SetImages(kRedIn, kKey, kBlueOut, kKey), skin::kOk);
+    ASSERT_EQ(button.SetImages(kRedIn, kKey, kBlueOut, kKey), zan::skin::kOk);
     button.SetDrawBorder(false);  // as every dialog of the system sets it
 
     // The 20 by 12 button at (10, 10) centres its 10 by 6 image at (15, 13):
@@ -320,9 +320,9 @@ TEST(SkinButton, FrameAndFillUseTheColourSlotsOrTheBackgroundCopy)
     ASSERT_TRUE(dialog->SetBackground(kTeal, 1));
     SkinButton button;
     ASSERT_TRUE(button.Attach(kPush, dialog.get()));
-    ASSERT_EQ(button.SetImages(kRedIn, kKey, kBlueOut, kKey), skin::kOk);
-    button.SetColor(skin::kColorBackgroundIn, fx::RGB(0, 200, 0));
-    button.SetColor(skin::kColorBackgroundOut, fx::RGB(10, 20, 30));
+    ASSERT_EQ(button.SetImages(kRedIn, kKey, kBlueOut, kKey), zan::skin::kOk);
+    button.SetColor(zan::skin::kColorBackgroundIn, fx::RGB(0, 200, 0));
+    button.SetColor(zan::skin::kColorBackgroundOut, fx::RGB(10, 20, 30));
 
     QImage shot = SkinFixture::Grab(*dialog);
     EXPECT_EQ(shot.pixel(11, 11), qRgb(10, 20, 30));
@@ -395,9 +395,9 @@ TEST(SkinButton, TooltipsCursorAndTheirInactiveForms)
     auto dialog = fixture.OpenDialog();
     SkinButton button;
     ASSERT_TRUE(button.Attach(kPush, dialog.get()));
-    const std::string tip = fx::Utf8ToCp949(skintest::texts::kCardTooltip);
+    const std::string tip = fx::Utf8ToCp949(zantest::texts::kCardTooltip);
     button.SetTooltipText(tip.c_str());
-    EXPECT_EQ(button.widget()->toolTip(), QString::fromUtf8(skintest::texts::kCardTooltip));
+    EXPECT_EQ(button.widget()->toolTip(), QString::fromUtf8(zantest::texts::kCardTooltip));
     button.SetTooltipText(tip.c_str(), false);
     EXPECT_TRUE(button.widget()->toolTip().isEmpty());
     const std::string longTip(300, 'x');

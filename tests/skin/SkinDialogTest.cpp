@@ -8,7 +8,7 @@
 
 #include "SkinFixture.h"
 
-using namespace skintest;
+using namespace zantest;
 
 namespace {
 

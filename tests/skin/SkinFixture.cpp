@@ -10,14 +10,14 @@
 #include "skin/SkinButton.h"
 #include "SkinUtf8Texts.h"
 
-namespace skintest {
+namespace zantest {
 
 QRgb Pixel(int x, int y) { return qRgb(20 + 60 * x, 30 + 90 * y, 200 - 10 * x - 20 * y); }
 
 bool RecordingDialog::OnCommand(int id, int code, Window* control)
 {
     int check = -1;
-    if (auto* button = dynamic_cast<skin::SkinButton*>(control))
+    if (auto* button = dynamic_cast<zan::skin::SkinButton*>(control))
         check = button->GetCheck();
     commands.push_back({id, code, check});
     return true;
@@ -41,7 +41,7 @@ QImage Framed(QRgb inside)
     return image.convertToFormat(QImage::Format_Indexed8);  // 8-bit, as the system's buttons are
 }
 
-std::vector<uint8_t> PackedOf(const QImage& image) { return skin::DibImage::FromImage(image).Packed(); }
+std::vector<uint8_t> PackedOf(const QImage& image) { return zan::skin::DibImage::FromImage(image).Packed(); }
 
 }  // namespace
 
@@ -89,7 +89,7 @@ SkinFixture::SkinFixture()
         {kEdit, fx::ControlKind::Edit, 20, 10, 20, 8, "", 0},
         {kImageLabel, fx::ControlKind::ImageStatic, 20, 20, 10, 8, "10", 0},
     };
-    static const std::string font = fx::Utf8ToCp949(skintest::texts::kGulim);
+    static const std::string font = fx::Utf8ToCp949(zantest::texts::kGulim);
     m_template = fx::DialogTemplate{kDialog, 0, 0, 60, 60, "", font.c_str(), 9, fx::WS_POPUP | fx::WS_VISIBLE, m_controls};
     m_templates[0] = &m_template;
     m_module = fx::ModuleResources{"skintest.dll", m_blobs, m_templates};
@@ -116,4 +116,4 @@ std::unique_ptr<RecordingDialog> SkinFixture::OpenDialog(int width, int height)
 
 QImage SkinFixture::Grab(Window& window) { return window.Grab().convertToFormat(QImage::Format_RGB32); }
 
-}  // namespace skintest
+}  // namespace zantest

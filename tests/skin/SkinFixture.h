@@ -16,7 +16,7 @@
 
 class QWidget;
 
-namespace skintest {
+namespace zantest {
 
 // Resource ids.
 constexpr int kQuadrants = 1;   // 4 by 3, every pixel its own colour (Pixel(x, y))
@@ -45,9 +45,9 @@ QRgb Pixel(int x, int y);  // the colour of kQuadrants at (x, y)
 
 // A skinned dialog that records the commands it hears and, for buttons, the
 // check state the control had at that moment.
-class RecordingDialog : public skin::SkinDialog {
+class RecordingDialog : public zan::skin::SkinDialog {
 public:
-    RecordingDialog() : skin::SkinDialog(kDialog) {}
+    RecordingDialog() : zan::skin::SkinDialog(kDialog) {}
     struct Command {
         int id;
         int code;
@@ -82,4 +82,4 @@ private:
     std::optional<fx::ModuleGuard> m_guard;
 };
 
-}  // namespace skintest
+}  // namespace zantest

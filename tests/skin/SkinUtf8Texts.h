@@ -5,9 +5,9 @@
 
 static_assert(sizeof("가") == 4, "this file must be compiled as UTF-8");
 
-namespace skintest::texts {
+namespace zantest::texts {
 
 inline constexpr char kGulim[] = "굴림";  // the templates' font face
 inline constexpr char kCardTooltip[] = "신용카드 지불";
 
-}  // namespace skintest::texts
+}  // namespace zantest::texts

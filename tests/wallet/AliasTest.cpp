@@ -11,7 +11,7 @@
 #include "fx/Files.h"
 #include "fx/Profile.h"
 
-using namespace zan::wallet;
+using namespace zan::crypt::wallet;
 
 namespace {
 class UserInfo : public ::testing::Test {

@@ -7,7 +7,7 @@
 #include "crypt/wallet/PasswordCheckFile.h"
 #include "fx/Files.h"
 
-using namespace zan::wallet;
+using namespace zan::crypt::wallet;
 
 TEST(PasswordCheckFile, CreatedOnceThenOnlyReplaced)
 {

@@ -5,8 +5,8 @@
 #include "crypt/cipher/Toolkit.h"
 #include "crypt/wallet/PasswordRule.h"
 
-using zan::wallet::CheckNewPassword;
-using zan::wallet::NewPasswordVerdict;
+using zan::crypt::wallet::CheckNewPassword;
+using zan::crypt::wallet::NewPasswordVerdict;
 
 namespace {
 struct Case {
@@ -86,9 +86,9 @@ TEST(PasswordRule, KeyTextBytesAreThoseTheReaderTakes)
         for (size_t at = 0; at < frame.size(); ++at) {
             std::string text = frame;
             text[at] = char(b);
-            auto key = zan::cipher::Base64Decode(text);
+            auto key = zan::crypt::cipher::Base64Decode(text);
             bool readInFull = key && key->size() == 6;
-            ASSERT_EQ(zan::wallet::ReadsInFullAsKeyText(text), readInFull)
+            ASSERT_EQ(zan::crypt::wallet::ReadsInFullAsKeyText(text), readInFull)
                 << "byte " << b << " at " << at << ": the reader gives " << (key ? int(key->size()) : -1);
             taken += readInFull && at == 0;
         }

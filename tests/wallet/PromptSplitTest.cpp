@@ -2,7 +2,7 @@
 
 #include "crypt/wallet/PromptSplit.h"
 
-using zan::wallet::SplitPrompt;
+using zan::crypt::wallet::SplitPrompt;
 
 TEST(PromptSplit, SplitsAfterTwentyTwoBytesOnCharacterBoundaries)
 {

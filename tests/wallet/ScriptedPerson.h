@@ -6,11 +6,11 @@
 
 #include "UiObserver.h"
 
-namespace wallettest {
+namespace zantest {
 
 class ScriptedPerson : public zantest::UiObserver {
 public:
     ScriptedPerson() : UiObserver(Order::Strict) {}
 };
 
-}  // namespace wallettest
+}  // namespace zantest

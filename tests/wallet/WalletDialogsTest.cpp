@@ -17,8 +17,8 @@
 #include "fx/ui/ComboBox.h"
 #include "fx/ui/Window.h"
 
-using namespace wallettest;
-using namespace zan::wallet::res;
+using namespace zantest;
+using namespace zan::crypt::wallet::res;
 using P = ScriptedPerson;
 
 namespace {
@@ -124,8 +124,8 @@ TEST_F(WalletDialogs, AWalletUnderAWeakPasswordOpensAndChangesOnlyToASoundOne)
     ASSERT_TRUE(fx::CreateDirectories(WalletDirectory().c_str()));
     ASSERT_EQ(zc_setup(), 1);  // SEED for this test's own encryption
     CString walletKey, line;
-    zan::cipher::NewKeyText(walletKey);
-    ASSERT_EQ(zan::cipher::EncryptWithKeyText("ab-c12", CString("ZANvel_40") + walletKey, line), 1);
+    zan::crypt::cipher::NewKeyText(walletKey);
+    ASSERT_EQ(zan::crypt::cipher::EncryptWithKeyText("ab-c12", CString("ZANvel_40") + walletKey, line), 1);
     ASSERT_FALSE(line.IsEmpty());
     ASSERT_TRUE(fx::WriteFileAtomically((WalletDirectory() + "/" + owner + ".rnd").c_str(), line.view()));
 

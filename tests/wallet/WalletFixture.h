@@ -10,7 +10,7 @@
 #include "WalletLibrary.h"
 #include "fx/Profile.h"
 
-namespace wallettest {
+namespace zantest {
 
 // A fresh machine root with the cipher library installed, one payment's
 // records, and the wallet's files by name.
@@ -39,4 +39,4 @@ public:
     BuyerInfo buyer{};
 };
 
-}  // namespace wallettest
+}  // namespace zantest

@@ -20,8 +20,8 @@
 #include "WalletLibrary.h"
 #include "crypt/res/WalletDialogs.h"
 
-using namespace wallettest;
-using namespace zan::wallet::res;
+using namespace zantest;
+using namespace zan::crypt::wallet::res;
 using P = ScriptedPerson;
 
 namespace {

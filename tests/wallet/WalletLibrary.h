@@ -9,7 +9,7 @@
 #include "zan/Exports.h"
 #include "zan/Records.h"
 
-namespace wallettest {
+namespace zantest {
 
 namespace walletop = zan::walletop;
 
@@ -27,4 +27,4 @@ inline std::string WalletDirectory()
     return std::string(fx::WindowsDirectory().c_str()) + "/Application Data/VELMOR/User/" + fx::WalletOwnerName().c_str();
 }
 
-}  // namespace wallettest
+}  // namespace zantest

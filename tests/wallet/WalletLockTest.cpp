@@ -13,7 +13,7 @@
 #include "TempMachineRoot.h"
 #include "crypt/wallet/WalletLock.h"
 
-using zan::wallet::WalletLock;
+using zan::crypt::wallet::WalletLock;
 
 namespace {
 // Whether another holder keeps the folder locked right now (without waiting).

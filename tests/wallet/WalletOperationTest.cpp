@@ -19,8 +19,8 @@
 #include "fx/Files.h"
 #include "fx/Profile.h"
 
-using namespace wallettest;
-using namespace zan::wallet::res;
+using namespace zantest;
+using namespace zan::crypt::wallet::res;
 using P = ScriptedPerson;
 
 namespace {

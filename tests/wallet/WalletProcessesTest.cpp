@@ -22,8 +22,8 @@
 #include "fx/Files.h"
 #include "fx/Profile.h"
 
-using namespace wallettest;
-using namespace zan::wallet::res;
+using namespace zantest;
+using namespace zan::crypt::wallet::res;
 using P = ScriptedPerson;
 
 namespace {
@@ -219,7 +219,7 @@ TEST_F(WalletProcesses, KilledInTheMiddleOfPasswordChangesLeavesAWalletThatOpens
         std::string opened;
         for (const char* password : {"kq7z", "m4ple9"}) {
             CString plain;
-            zan::cipher::DecryptWithKeyText(password, line->c_str(), plain);
+            zan::crypt::cipher::DecryptWithKeyText(password, line->c_str(), plain);
             if (plain.Left(9) == "ZANvel_40")
                 opened = password;
         }

@@ -1,6 +1,6 @@
 #include "Gif.h"
 
-namespace resgen {
+namespace zan::resgen {
 
 namespace {
 
@@ -103,4 +103,4 @@ QByteArray EncodeLoopingGif(const QList<QImage>& frames, int delayCentiseconds, 
     return out;
 }
 
-}  // namespace resgen
+}  // namespace zan::resgen

@@ -6,10 +6,10 @@
 #include <QImage>
 #include <QList>
 
-namespace resgen {
+namespace zan::resgen {
 
 // Every frame is Format_Indexed8 with the same size and colour table;
 // `transparentIndex` (or -1) marks see-through pixels.
 QByteArray EncodeLoopingGif(const QList<QImage>& frames, int delayCentiseconds, int transparentIndex);
 
-}  // namespace resgen
+}  // namespace zan::resgen

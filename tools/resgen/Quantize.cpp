@@ -4,7 +4,7 @@
 #include <map>
 #include <vector>
 
-namespace resgen {
+namespace zan::resgen {
 
 namespace {
 
@@ -174,4 +174,4 @@ QImage ToIndexed(const QImage& picture, std::optional<QColor> key, QColor matte)
     return out;
 }
 
-}  // namespace resgen
+}  // namespace zan::resgen

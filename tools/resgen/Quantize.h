@@ -7,7 +7,7 @@
 #include <QColor>
 #include <QImage>
 
-namespace resgen {
+namespace zan::resgen {
 
 // `picture` is ARGB. Fully transparent pixels become `key` (entry 0 of the
 // table) when a key is given; partly transparent ones are laid over `matte`,
@@ -16,4 +16,4 @@ namespace resgen {
 // equals the key colour.
 QImage ToIndexed(const QImage& picture, std::optional<QColor> key, QColor matte);
 
-}  // namespace resgen
+}  // namespace zan::resgen

@@ -9,7 +9,7 @@
 
 #include "ImageUtf8Texts.h"
 
-namespace resgen {
+namespace zan::resgen {
 
 namespace {
 
@@ -320,4 +320,4 @@ QList<QImage> SpinnerFrames(int size, int count)
     return frames;
 }
 
-}  // namespace resgen
+}  // namespace zan::resgen

@@ -9,7 +9,7 @@
 #include <QList>
 #include <QString>
 
-namespace resgen {
+namespace zan::resgen {
 
 namespace look {
 inline const QColor kNavy{29, 42, 68};
@@ -55,4 +55,4 @@ QList<QImage> SpinnerFrames(int size, int count);
 // build never silently draws with a stand-in.
 bool CheckFont(QString* family);
 
-}  // namespace resgen
+}  // namespace zan::resgen

@@ -83,13 +83,13 @@ QString Label(const Line& line, size_t from)
     return QString::fromStdString(text);
 }
 
-QByteArray Bitmap(const resgen::Picture& picture, bool keyed)
+QByteArray Bitmap(const zan::resgen::Picture& picture, bool keyed)
 {
     std::optional<QColor> key;
     if (keyed)
-        key = resgen::look::kKey;
-    QImage indexed = resgen::ToIndexed(picture.image, key, picture.matte);
-    std::vector<uint8_t> packed = skin::DibImage::FromImage(indexed).Packed();
+        key = zan::resgen::look::kKey;
+    QImage indexed = zan::resgen::ToIndexed(picture.image, key, picture.matte);
+    std::vector<uint8_t> packed = zan::skin::DibImage::FromImage(indexed).Packed();
     if (packed.empty())
         Die("cannot store a bitmap");
     return QByteArray(reinterpret_cast<const char*>(packed.data()), qsizetype(packed.size()));
@@ -97,7 +97,7 @@ QByteArray Bitmap(const resgen::Picture& picture, bool keyed)
 
 Blob Make(const Line& l)
 {
-    using namespace resgen;
+    using namespace zan::resgen;
     const std::string where = "line " + std::to_string(l.number) + ": ";
     if (l.kind == "bitmap") {
         Picture pic;
@@ -228,7 +228,7 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     QString family;
-    if (!resgen::CheckFont(&family))
+    if (!zan::resgen::CheckFont(&family))
         Die("the NanumGothic font is missing (fonts-nanum); found " + family.toStdString());
 
     const std::string name = argv[2];
@@ -245,7 +245,7 @@ int main(int argc, char** argv)
         const char* ext = blob.kind == "Bitmap" ? "bmp" : blob.kind == "Animation" ? "gif" : "png";
         QByteArray file = blob.bytes;
         if (blob.kind == "Bitmap") {
-            skin::DibImage dib;
+            zan::skin::DibImage dib;
             dib.LoadPacked({reinterpret_cast<const uint8_t*>(blob.bytes.constData()), size_t(blob.bytes.size())});
             std::vector<uint8_t> bytes = dib.FileBytes();
             file = QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));

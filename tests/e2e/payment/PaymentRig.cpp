@@ -128,7 +128,7 @@ std::optional<std::string> ReplyText(const std::string& line)
     constexpr std::string_view prefix = "reply: ";
     if (line.rfind(prefix, 0) != 0)
         return std::nullopt;
-    return zanpay::Unescape(std::string_view(line).substr(prefix.size()));
+    return zan::host::Unescape(std::string_view(line).substr(prefix.size()));
 }
 
 }  // namespace e2etest

@@ -11,13 +11,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::span<const uint8_t> bytes(data, size);
     for (bool packed : {false, true}) {
-        skin::DibImage image;
+        zan::skin::DibImage image;
         bool loaded = packed ? image.LoadPacked(bytes) : image.LoadFileBytes(bytes);
         if (loaded != image.IsLoaded() || loaded == !image.LastFailure().empty())
             std::abort();
         if (!loaded)
             continue;
-        skin::DibImage again;
+        zan::skin::DibImage again;
         if (!again.LoadFileBytes(image.FileBytes()) || again.Image() != image.Image())
             std::abort();
     }

@@ -59,10 +59,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         served().reply = reply;
     }
 
-    const CString text = zannet::ExchangeCgi(url.c_str(), form.c_str(), 2000);
+    const CString text = zan::net::ExchangeCgi(url.c_str(), form.c_str(), 2000);
 
     if (reply.status == 200 && !reply.cutAfter) {
-        zannet::ReplyCollector expected;
+        zan::net::ReplyCollector expected;
         expected.Add(reply.body.data(), reply.body.size());
         expected.Finish();
         CString trimmed = expected.Text();

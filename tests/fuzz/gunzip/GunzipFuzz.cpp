@@ -34,9 +34,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     (void)quiet;
     FuzzedDataProvider in(data, size);
     const int mode = in.ConsumeIntegralInRange(0, 2);
-    zannet::Limits limits;
+    zan::net::Limits limits;
     limits.unpackedBytes = in.ConsumeIntegralInRange<uint64_t>(0, 1 << 16);
-    const zannet::ScopedLimits bounded(limits);
+    const zan::net::ScopedLimits bounded(limits);
     const std::string rest = in.ConsumeRemainingBytesAsString();
     std::string packed = mode == 0 ? rest : zantest::Gzip(rest);
     if (mode == 2 && !packed.empty())
@@ -50,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!zanfuzz::WriteWholeFile(plain, old) || !zanfuzz::WriteWholeFile(plain + ".gz", packed))
         std::abort();
 
-    const bool ok = zannet::UncompressFile(CString(plain.c_str()));
+    const bool ok = zan::net::UncompressFile(CString(plain.c_str()));
 
     const std::string now = ReadAll(plain);
     if (std::filesystem::exists(plain + ".gz"))

@@ -70,17 +70,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
 
     PaySession vcard = *session;
-    zan::cipher::BuildVCardMessage(vcard);
-    if (!UrlSafe(zan::cipher::UrlEncode(in.ConsumeRandomLengthString(64))))
+    zan::crypt::cipher::BuildVCardMessage(vcard);
+    if (!UrlSafe(zan::crypt::cipher::UrlEncode(in.ConsumeRandomLengthString(64))))
         std::abort();
 
     PaySession plainCopy = *session;
-    const CString paymentData = zan::cipher::BuildPaymentData(plainCopy);
+    const CString paymentData = zan::crypt::cipher::BuildPaymentData(plainCopy);
 
-    zan::cipher::CipherContext context;
+    zan::crypt::cipher::CipherContext context;
     if (!context.ImportKeyText("MDEyMzQ1Njc4OWFiY2RlZg=="))
         std::abort();
-    if (zan::cipher::BuildPaymentMessage(*session, context)) {
+    if (zan::crypt::cipher::BuildPaymentMessage(*session, context)) {
         // The Data field of the envelope (or the whole message in special mode) opens again.
         std::string_view message = session->encrypted.view();
         const size_t at = message.find("Data=");

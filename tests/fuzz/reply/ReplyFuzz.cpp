@@ -13,7 +13,7 @@
 #include "main/window/MethodSettings.h"
 #include "main/window/PruneMethodList.h"
 
-using namespace zanmain;
+using namespace zan::main;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

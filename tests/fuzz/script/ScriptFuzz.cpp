@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     for (bool raw : {false, true}) {
         std::string error;
-        auto script = zanpay::AutoScript::Parse(text, raw, error);
+        auto script = zan::host::AutoScript::Parse(text, raw, error);
         if (!script == error.empty())
             std::abort();  // either a script or a reason, never both, never neither
     }
@@ -26,12 +26,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::istringstream lines{std::string(text)};
     std::string line;
     while (std::getline(lines, line)) {
-        zanpay::ScriptLine parsed = zanpay::ParseScriptLine(line);
-        if (parsed.kind == zanpay::ScriptLine::Kind::Malformed && parsed.why.empty())
+        zan::host::ScriptLine parsed = zan::host::ParseScriptLine(line);
+        if (parsed.kind == zan::host::ScriptLine::Kind::Malformed && parsed.why.empty())
             std::abort();
         for (const std::string& field : {parsed.text1, parsed.text2}) {
-            std::string bytes = zanpay::Unescape(field);
-            if (zanpay::Unescape(zanpay::Escape(bytes)) != bytes)
+            std::string bytes = zan::host::Unescape(field);
+            if (zan::host::Unescape(zan::host::Escape(bytes)) != bytes)
                 std::abort();  // every text survives being written as one line
             (void)fx::Cp949ToUtf8(fx::Utf8ToCp949(bytes));
         }
