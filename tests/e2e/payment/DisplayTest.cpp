@@ -27,7 +27,7 @@
 
 #include "PaymentRig.h"
 
-namespace e2etest {
+namespace zantest {
 namespace {
 
 using namespace std::chrono_literals;
@@ -179,4 +179,4 @@ TEST(CardPaymentOnDisplay, PaysWithThePictureOfTheWindow)
 }
 
 }  // namespace
-}  // namespace e2etest
+}  // namespace zantest

@@ -6,7 +6,7 @@
 
 #include "host/Escape.h"
 
-namespace e2etest {
+namespace zantest {
 
 namespace {
 
@@ -131,4 +131,4 @@ std::optional<std::string> ReplyText(const std::string& line)
     return zan::host::Unescape(std::string_view(line).substr(prefix.size()));
 }
 
-}  // namespace e2etest
+}  // namespace zantest

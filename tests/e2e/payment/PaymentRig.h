@@ -14,7 +14,7 @@
 #include "TestServer.h"
 #include "ZanpayProcess.h"
 
-namespace e2etest {
+namespace zantest {
 
 inline constexpr const char* kInfoPath = "/zanwallet/ZANwallet.jsp";
 inline constexpr const char* kCertPath = "/plugin/cert/plugin.cert";
@@ -69,4 +69,4 @@ private:
 // The value of a "reply: <text>" line, unescaped; nothing for another line.
 std::optional<std::string> ReplyText(const std::string& line);
 
-}  // namespace e2etest
+}  // namespace zantest

@@ -15,7 +15,7 @@
 
 #include "PaymentRig.h"
 
-namespace e2etest {
+namespace zantest {
 namespace {
 
 std::vector<std::string> Replies(const std::vector<std::string>& out)
@@ -245,4 +245,4 @@ TEST(UntrustedServer, NoModuleIsDownloadedOrRun)
 }
 
 }  // namespace
-}  // namespace e2etest
+}  // namespace zantest

@@ -12,7 +12,7 @@
 
 #include "TempMachineRoot.h"
 
-namespace e2etest {
+namespace zantest {
 
 namespace {
 
@@ -125,4 +125,4 @@ ZanpayResult RunZanpay(const std::string& workDir, std::vector<std::string> args
     return process.Wait();
 }
 
-}  // namespace e2etest
+}  // namespace zantest

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-namespace e2etest {
+namespace zantest {
 
 struct ZanpayResult {
     int status = -1;                 // the exit status; -1 when it did not exit normally
@@ -42,4 +42,4 @@ private:
 ZanpayResult RunZanpay(const std::string& workDir, std::vector<std::string> args,
                        std::vector<std::pair<std::string, std::string>> env = {});
 
-}  // namespace e2etest
+}  // namespace zantest

@@ -27,7 +27,7 @@ Served& served()
 zantest::TestServer& server()
 {
     static zantest::TestServer* s = [] {
-        zanfuzz::AnswerBoxesByDefault();
+        zantest::AnswerBoxesByDefault();
         auto* made = new zantest::TestServer();  // lives as long as the process: libFuzzer exits from anywhere
         made->Handle("/cgi", [](const zantest::Request&) {
             std::lock_guard guard(served().lock);

@@ -30,7 +30,7 @@ std::string ReadAll(const std::string& path)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const bool quiet = (zanfuzz::AnswerBoxesByDefault(), true);
+    static const bool quiet = (zantest::AnswerBoxesByDefault(), true);
     (void)quiet;
     FuzzedDataProvider in(data, size);
     const int mode = in.ConsumeIntegralInRange(0, 2);
@@ -42,12 +42,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (mode == 2 && !packed.empty())
         packed.resize(packed.size() * (rest.size() % 7) / 8);
 
-    const std::string folder = zanfuzz::ScratchDirectory() + "/install";
+    const std::string folder = zantest::ScratchDirectory() + "/install";
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     const std::string plain = folder + "/module.dll";
     const std::string old = "the installed module";
-    if (!zanfuzz::WriteWholeFile(plain, old) || !zanfuzz::WriteWholeFile(plain + ".gz", packed))
+    if (!zantest::WriteWholeFile(plain, old) || !zantest::WriteWholeFile(plain + ".gz", packed))
         std::abort();
 
     const bool ok = zan::net::UncompressFile(CString(plain.c_str()));

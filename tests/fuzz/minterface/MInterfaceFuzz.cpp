@@ -32,7 +32,7 @@ struct Installed {
     zan::MInterfaceFn call = nullptr;
     Installed()
     {
-        zanfuzz::AnswerBoxesByDefault();
+        zantest::AnswerBoxesByDefault();
         root.install("ZANmain.dll");
         library = fx::Library::Load((root.system32() + "/ZANmain.dll").c_str());
         call = library.Function<zan::MInterfaceFn>("MInterface");

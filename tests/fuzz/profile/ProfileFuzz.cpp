@@ -42,7 +42,7 @@ std::string Name(FuzzedDataProvider& in)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     FuzzedDataProvider in(data, size);
-    const std::string path = zanfuzz::ScratchDirectory() + "/table.tbl";
+    const std::string path = zantest::ScratchDirectory() + "/table.tbl";
     const int bufferSize = in.ConsumeIntegralInRange(0, 300);
     const std::string section = Name(in);
     const std::string key = Name(in);
@@ -51,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (c == '\0' || c == '\n' || c == '\r' || c == ' ' || c == '\t')
             c = 'v';
     const std::string file = in.ConsumeRemainingBytesAsString();
-    if (!zanfuzz::WriteWholeFile(path, file))
+    if (!zantest::WriteWholeFile(path, file))
         std::abort();
 
     // Reading: every answer stays inside its buffer, which is guarded on both sides.

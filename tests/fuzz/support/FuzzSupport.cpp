@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-namespace zanfuzz {
+namespace zantest {
 
 void AnswerBoxesByDefault()
 {
@@ -49,7 +49,7 @@ bool WriteWholeFile(const std::string& path, const std::string& bytes)
     return std::fclose(file) == 0 && ok;
 }
 
-}  // namespace zanfuzz
+}  // namespace zantest
 
 // Every deliverable links the shared sanitizer runtime (they are shared
 // libraries built with --no-undefined); libFuzzer puts the C++ library ahead

@@ -8,7 +8,7 @@
 
 #include "fx/Automation.h"
 
-namespace zanfuzz {
+namespace zantest {
 
 class DefaultAnswers : public fx::AutomationObserver {
 public:
@@ -24,4 +24,4 @@ const std::string& ScratchDirectory();
 // Writes `bytes` to `path` whole; false on any failure.
 bool WriteWholeFile(const std::string& path, const std::string& bytes);
 
-}  // namespace zanfuzz
+}  // namespace zantest
