@@ -7,8 +7,6 @@ static_assert(sizeof("가") == 4, "this file must be compiled as UTF-8");
 namespace zan::resgen::texts {
 
 inline constexpr char kSecurePayment[] = "안전한 온라인 결제";
-inline constexpr char kPreparing[] = "결제 준비 중입니다";
-inline constexpr char kChooseMethod[] = "왼쪽에서 지불수단을 선택하세요";
 inline constexpr char kEncrypted[] = "128비트 암호화 통신";
 inline constexpr char kHelp[] = "도움말";
 

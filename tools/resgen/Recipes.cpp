@@ -112,12 +112,9 @@ Picture PaymentBackground(int width, int height)
 
     // The module's page area.
     const QRectF host(X(58), Y(32), X(161), Y(170));
+    // The module's page is drawn over this panel and need not paint its own
+    // ground, so the panel holds nothing that would show through it.
     Card(p, host, 6, look::kCard, look::kBorder);
-    Shield(p, QRectF(host.center().x() - 14, host.center().y() - 40, 28, 34), look::kAccentSoft, look::kCard);
-    Text(p, QRectF(host.left(), host.center().y() + 2, host.width(), 18), QString::fromUtf8(texts::kPreparing), 13, true,
-         look::kText);
-    Text(p, QRectF(host.left(), host.center().y() + 22, host.width(), 16),
-         QString::fromUtf8(texts::kChooseMethod), 11, false, look::kMuted);
 
     // Bottom line of buttons, then the banner strip.
     const qreal rule = Y(203.5);
