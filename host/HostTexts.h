@@ -3,7 +3,9 @@
 // the gallery's sample of every control. Code page 949 at run time, as the
 // libraries' texts are: included only by files compiled as code page 949.
 
+#ifndef ZAN_UTF8_LITERALS  // only the clang fuzz build, which has no code page 949
 static_assert(sizeof("가") == 3, "this file must be compiled as code page 949");
+#endif
 
 namespace zan::host::texts {
 

@@ -2,7 +2,9 @@
 // The buyer-facing messages of the cipher piece, exactly as the buyer reads them.
 // Code page 949 at run time: included only by files compiled as code page 949.
 
+#ifndef ZAN_UTF8_LITERALS  // only the clang fuzz build, which has no code page 949
 static_assert(sizeof("가") == 3, "this file must be compiled as code page 949");
+#endif
 
 namespace zan::crypt::cipher::messages {
 

@@ -4,7 +4,9 @@
 // 949 at run time: included only by files compiled as code page 949 (the
 // receipt's dialog, which includes Qt, gets its texts through ReceiptTexts.h).
 
+#ifndef ZAN_UTF8_LITERALS  // only the clang fuzz build, which has no code page 949
 static_assert(sizeof("가") == 3, "this file must be compiled as code page 949");
+#endif
 
 namespace zan::crypt::receipt::texts {
 

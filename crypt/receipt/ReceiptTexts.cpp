@@ -4,7 +4,9 @@
 #include "zan/Records.h"
 
 // The method names and the formats of the derived texts are Korean.
+#ifndef ZAN_UTF8_LITERALS  // only the clang fuzz build, which has no code page 949
 static_assert(sizeof("가") == 3, "this file must be compiled as code page 949");
+#endif
 
 namespace zan::crypt::receipt {
 

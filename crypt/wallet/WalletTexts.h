@@ -2,7 +2,9 @@
 // What the wallet says to the person, exactly as the person reads it. Code page
 // 949 at run time: included only by files compiled as code page 949.
 
+#ifndef ZAN_UTF8_LITERALS  // only the clang fuzz build, which has no code page 949
 static_assert(sizeof("가") == 3, "this file must be compiled as code page 949");
+#endif
 
 namespace zan::crypt::wallet::texts {
 

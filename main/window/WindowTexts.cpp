@@ -1,6 +1,8 @@
 #include "main/window/WindowTexts.h"
 
+#ifndef ZAN_UTF8_LITERALS  // only the clang fuzz build, which has no code page 949
 static_assert(sizeof("가") == 3, "this file must be compiled as code page 949");
+#endif
 
 namespace zan::main::texts {
 
