@@ -84,7 +84,7 @@ const Placed kControls[] = {
     {{46, ControlKind::PushButton, 0, 0, 10, 8, "", 0}, 296, 230, 46, 19},
 };
 
-std::vector<fx::ControlTemplate> Rows()
+std::vector<fx::ControlTemplate> sampleControlRows()
 {
     std::vector<fx::ControlTemplate> rows;
     for (const Placed& p : kControls) {
@@ -148,9 +148,9 @@ private:
     zan::skin::SkinButton m_checked, m_unchecked, m_ok, m_cancel;
 };
 
-bool RenderSample(const std::string& dir)
+bool renderSample(const std::string& dir)
 {
-    static const std::vector<fx::ControlTemplate> rows = Rows();
+    static const std::vector<fx::ControlTemplate> rows = sampleControlRows();
     // Drawn without being shown: a picture needs no window on a screen.
     static const fx::DialogTemplate sample{
         kSampleDialog, 0, 0, 240, 200, "", texts::kGulim, 9, fx::WS_POPUP, rows,
@@ -168,7 +168,7 @@ bool RenderSample(const std::string& dir)
     return saved;
 }
 
-int RunGallery(const std::vector<std::string>& args)
+int runGallery(const std::vector<std::string>& args)
 {
     Options opt("gallery");
     opt.PositionalCount(1, 1);
@@ -190,7 +190,7 @@ int RunGallery(const std::vector<std::string>& args)
     fx::EnsureApplication();
 
     int failures = 0;
-    if (RenderSample(dir)) {
+    if (renderSample(dir)) {
         std::printf("sample: 1 picture\n");
     } else {
         std::fprintf(stderr, "zanpay gallery: the sample dialog could not be drawn\n");
@@ -218,7 +218,7 @@ int RunGallery(const std::vector<std::string>& args)
     return failures ? 1 : 0;
 }
 
-ZANPAY_SUBCOMMAND(gallery, "gallery", "render the skinned windows to PNG files", kHelp, RunGallery);
+ZANPAY_SUBCOMMAND(gallery, "gallery", "render the skinned windows to PNG files", kHelp, runGallery);
 
 }  // namespace
 

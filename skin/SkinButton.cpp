@@ -16,9 +16,9 @@ namespace zan::skin {
 
 namespace {
 
-QColor ToQColor(fx::COLORREF c) { return QColor(fx::GetRValue(c), fx::GetGValue(c), fx::GetBValue(c)); }
-QColor SysColor(int index) { return ToQColor(fx::GetSysColor(index)); }
-QString ToQt(const std::string& cp949) { return QString::fromStdString(fx::Cp949ToUtf8(cp949)); }
+QColor toQColor(fx::COLORREF c) { return QColor(fx::GetRValue(c), fx::GetGValue(c), fx::GetBValue(c)); }
+QColor sysColor(int index) { return toQColor(fx::GetSysColor(index)); }
+QString toQt(const std::string& cp949) { return QString::fromStdString(fx::Cp949ToUtf8(cp949)); }
 
 bool openWithDesktop(const std::string& url)
 {
@@ -197,7 +197,7 @@ void SkinButton::SetTooltipText(const char* text, bool activate)
     QWidget* w = widget();
     if (!w)
         return;
-    QString tip = activate ? ToQt(m_tooltip) : QString();
+    QString tip = activate ? toQt(m_tooltip) : QString();
     if (!tip.isEmpty() && w->fontMetrics().horizontalAdvance(tip) > kMaxTipWidth)
         tip = QStringLiteral("<table width=\"%1\"><tr><td>%2</td></tr></table>").arg(kMaxTipWidth).arg(tip.toHtmlEscaped());
     w->setToolTip(tip);
@@ -314,7 +314,7 @@ void SkinButton::paint()
         }
         painter.drawPixmap(r, m_links->backgroundCopy, r);
     } else if (m_drawBorder) {
-        painter.fillRect(r, ToQColor(m_colors[m_mouseOver || pressed ? kColorBackgroundIn : kColorBackgroundOut]));
+        painter.fillRect(r, toQColor(m_colors[m_mouseOver || pressed ? kColorBackgroundIn : kColorBackgroundOut]));
     }
 
     auto frame = [&](const QRect& box, QColor topLeft, QColor bottomRight) {
@@ -326,15 +326,15 @@ void SkinButton::paint()
         painter.drawLine(box.topRight(), box.bottomRight());
     };
     if (!m_flat && pressed) {
-        frame(r, SysColor(fx::COLOR_BTNSHADOW), SysColor(fx::COLOR_BTNSHADOW));
+        frame(r, sysColor(fx::COLOR_BTNSHADOW), sysColor(fx::COLOR_BTNSHADOW));
     } else if (!m_flat) {
-        frame(r, SysColor(fx::COLOR_BTNHIGHLIGHT), SysColor(fx::COLOR_3DDKSHADOW));
-        frame(r.adjusted(1, 1, -1, -1), SysColor(fx::COLOR_3DLIGHT), SysColor(fx::COLOR_BTNSHADOW));
+        frame(r, sysColor(fx::COLOR_BTNHIGHLIGHT), sysColor(fx::COLOR_3DDKSHADOW));
+        frame(r.adjusted(1, 1, -1, -1), sysColor(fx::COLOR_3DLIGHT), sysColor(fx::COLOR_BTNSHADOW));
     } else if (m_drawBorder && (m_mouseOver || pressed)) {
         if (pressed)
-            frame(r, SysColor(fx::COLOR_BTNSHADOW), SysColor(fx::COLOR_BTNHIGHLIGHT));
+            frame(r, sysColor(fx::COLOR_BTNSHADOW), sysColor(fx::COLOR_BTNHIGHLIGHT));
         else
-            frame(r, SysColor(fx::COLOR_BTNHIGHLIGHT), SysColor(fx::COLOR_BTNSHADOW));
+            frame(r, sysColor(fx::COLOR_BTNHIGHLIGHT), sysColor(fx::COLOR_BTNSHADOW));
     }
 
     const Shown shown = ShownImage();
@@ -356,8 +356,8 @@ void SkinButton::paint()
         if (pressed && !m_checkBox)
             text.translate(1, 1);
         painter.setFont(w->font());
-        painter.setPen(disabled ? SysColor(fx::COLOR_BTNSHADOW)
-                                : ToQColor(m_colors[m_mouseOver || pressed ? kColorForegroundIn : kColorForegroundOut]));
+        painter.setPen(disabled ? sysColor(fx::COLOR_BTNSHADOW)
+                                : toQColor(m_colors[m_mouseOver || pressed ? kColorForegroundIn : kColorForegroundOut]));
         painter.drawText(text, Qt::AlignCenter | Qt::TextShowMnemonic, title);
     }
 }

@@ -7,7 +7,7 @@ namespace zan::crypt::receipt {
 
 namespace {
 
-void Order(PaySession& s, const char* method)
+void order(PaySession& s, const char* method)
 {
     s.goodName = texts::kSampleGoods;
     s.currency = "WON";
@@ -16,9 +16,9 @@ void Order(PaySession& s, const char* method)
     s.payMethod = method;
 }
 
-void Card(PaySession& s)
+void card(PaySession& s)
 {
-    Order(s, "Card");
+    order(s, "Card");
     s.cardCode = "11";
     s.cardNumber = "4567123498761234";
     s.cardExpiryYear = "27";
@@ -29,10 +29,10 @@ void Card(PaySession& s)
 
 // One payment for every set of rows the receipt can show.
 const ReceiptSample kSamples[] = {
-    {"receipt-01-card.png", "", Card},
+    {"receipt-01-card.png", "", card},
     {"receipt-01-card-ocbpay.png", "",
      [](PaySession& s) {
-         Card(s);
+         card(s);
          s.price = "1230500";
          s.ocbPayOption = "OCBpay";
          s.ocbPointAmount = "4000";
@@ -40,45 +40,45 @@ const ReceiptSample kSamples[] = {
      }},
     {"receipt-01-card-ocbplus.png", "",
      [](PaySession& s) {
-         Card(s);
+         card(s);
          s.cardQuota = "00";
          s.ocbPayOption = "OCBplus";
          s.ocbCardNumber = "9430040012345678";
      }},
     {"receipt-02-isp.png", "",
      [](PaySession& s) {
-         Order(s, "VCard");
+         order(s, "VCard");
          s.vCardName = texts::kSampleIspCard;
          s.cardQuota = "06";
      }},
     {"receipt-03-account.png", "",
      [](PaySession& s) {
-         Order(s, "Account");
+         order(s, "Account");
          s.requestBankCode = texts::kSampleBankList;
          s.resultBankCode = "88";
          s.accountNumber = "110234567890";
      }},
     {"receipt-04-netimoney.png", "price1=1500&price2=1233000",
      [](PaySession& s) {
-         Order(s, "ZANcard");
+         order(s, "ZANcard");
          s.cyberMoneyKind = "00";
          s.prepaidCardNumber = "3300123412341234";
      }},
     {"receipt-05-ocbpoint.png", "",
      [](PaySession& s) {
-         Order(s, "OCBPoint");
+         order(s, "OCBPoint");
          s.ocbCardNumber = "9430040012345678";
      }},
     {"receipt-07-securities.png", "",
      [](PaySession& s) {
-         Order(s, "ZANcard");
+         order(s, "ZANcard");
          s.cyberMoneyKind = "40";
          s.prepaidCardNumber = "7700123412341234";
      }},
     {"receipt-10-phone.png", "hnumber=01098765432&authnumber=482913",
-     [](PaySession& s) { Order(s, "HPP"); }},
-    {"receipt-12-nemo.png", "NemoID=01055551234", [](PaySession& s) { Order(s, "Nemo"); }},
-    {"receipt-00-other.png", "", [](PaySession& s) { Order(s, "MDX"); }},
+     [](PaySession& s) { order(s, "HPP"); }},
+    {"receipt-12-nemo.png", "NemoID=01055551234", [](PaySession& s) { order(s, "Nemo"); }},
+    {"receipt-00-other.png", "", [](PaySession& s) { order(s, "MDX"); }},
 };
 
 }  // namespace

@@ -17,7 +17,7 @@ struct MethodName {
     int layout;
 };
 
-MethodName NameMethod(const PaySession& session)
+MethodName nameMethod(const PaySession& session)
 {
     const CString& method = session.payMethod;
     if (method == "Card")
@@ -39,7 +39,7 @@ MethodName NameMethod(const PaySession& session)
     return {"", kNoLayout};
 }
 
-int OcbModeOf(const CString& option)
+int ocbModeOf(const CString& option)
 {
     if (option == "OCBpay")
         return kOcbPay;
@@ -48,7 +48,7 @@ int OcbModeOf(const CString& option)
     return kOcbNone;
 }
 
-CString Expiry(const PaySession& session)
+CString expiry(const PaySession& session)
 {
     if (session.cardExpiryYear.IsEmpty() && session.cardExpiryMonth.IsEmpty())
         return {};
@@ -57,7 +57,7 @@ CString Expiry(const PaySession& session)
     return text;
 }
 
-CString Instalment(const PaySession& session)
+CString instalment(const PaySession& session)
 {
     if (session.cardQuota.IsEmpty())
         return {};
@@ -69,7 +69,7 @@ CString Instalment(const PaySession& session)
     return text;
 }
 
-CString CardKind(const PaySession& session, int layout)
+CString cardKind(const PaySession& session, int layout)
 {
     switch (layout) {
     case kCardLayout:
@@ -83,7 +83,7 @@ CString CardKind(const PaySession& session, int layout)
     }
 }
 
-CString CardNumber(const PaySession& session, const CString& plainData, int layout)
+CString cardNumber(const PaySession& session, const CString& plainData, int layout)
 {
     switch (layout) {
     case kCardLayout:
@@ -104,7 +104,7 @@ CString CardNumber(const PaySession& session, const CString& plainData, int layo
     }
 }
 
-CString Composite(const PaySession& session, const CString& plainData, int layout, int ocbMode, const CString& word)
+CString composite(const PaySession& session, const CString& plainData, int layout, int ocbMode, const CString& word)
 {
     CString text;
     if (layout == kNetimoneyLayout) {
@@ -123,20 +123,20 @@ ReceiptTexts DeriveReceiptTexts(const PaySession& session, const CString& plainD
 {
     ReceiptTexts texts;
     const CString word = CurrencyWord(session.currency);
-    const MethodName method = NameMethod(session);
+    const MethodName method = nameMethod(session);
 
     texts.goods = session.goodName;
     if (!session.requestedPrice.IsEmpty())
         texts.amount = WithThousands(session.requestedPrice) + word;
     texts.method = method.name;
     texts.layout = method.layout;
-    texts.cardKind = CardKind(session, method.layout);
-    texts.cardNumber = CardNumber(session, plainData, method.layout);
-    texts.expiry = Expiry(session);
-    texts.instalment = Instalment(session);
+    texts.cardKind = cardKind(session, method.layout);
+    texts.cardNumber = cardNumber(session, plainData, method.layout);
+    texts.expiry = expiry(session);
+    texts.instalment = instalment(session);
     texts.ocbNumber = MaskCardNumber(session.ocbCardNumber);
-    texts.ocbMode = OcbModeOf(session.ocbPayOption);
-    texts.composite = Composite(session, plainData, method.layout, texts.ocbMode, word);
+    texts.ocbMode = ocbModeOf(session.ocbPayOption);
+    texts.composite = composite(session, plainData, method.layout, texts.ocbMode, word);
     if (method.layout == kPhoneLayout)
         texts.approval = ModuleValue(plainData, "authnumber");
     return texts;

@@ -5,7 +5,7 @@ namespace zan::main {
 namespace {
 
 // Next in OK's place, unless Next already stands shown.
-void NextUnlessShown(BottomLayout& layout, const BottomFacts& facts)
+void nextUnlessShown(BottomLayout& layout, const BottomFacts& facts)
 {
     if (!facts.nextShown)
         layout.swaps.push_back(PlaceSwap::NextInOkPlace);
@@ -51,7 +51,7 @@ BottomLayout LayOutBottom(MethodNumber number, const BottomFacts& facts)
         break;
     case method::OcbPoint:
         if (facts.step == 0)
-            NextUnlessShown(layout, facts);
+            nextUnlessShown(layout, facts);
         layout.showCancel = true;
         layout.showBack = facts.step > 0;
         break;
@@ -62,7 +62,7 @@ BottomLayout LayOutBottom(MethodNumber number, const BottomFacts& facts)
         break;
     case method::MobilePhone:
         if (facts.step == 0)
-            NextUnlessShown(layout, facts);
+            nextUnlessShown(layout, facts);
         else if (facts.step == 1 || facts.step == 2)
             layout.swaps = {PlaceSwap::OkInNextPlace};
         layout.showCancel = true;

@@ -13,7 +13,7 @@ using texts::kForcedMethodCaption;
 using texts::kForcedMethodRefusal;
 using texts::Refusals;
 
-const Refusals* FindRefusals(MethodNumber number)
+const Refusals* findRefusals(MethodNumber number)
 {
     for (const Refusals& r : texts::kRefusals)
         if (r.number == number)
@@ -21,7 +21,7 @@ const Refusals* FindRefusals(MethodNumber number)
     return nullptr;
 }
 
-bool AcceptsCode(const MethodInfo& method, std::string_view code)
+bool acceptsCode(const MethodInfo& method, std::string_view code)
 {
     for (const char* accepted : method.forcedCodes)
         if (code == std::string_view(accepted))
@@ -29,7 +29,7 @@ bool AcceptsCode(const MethodInfo& method, std::string_view code)
     return false;
 }
 
-GateAnswer Refuse(GateAnswer answer, GateMessage message, std::initializer_list<GateStep> steps)
+GateAnswer refuse(GateAnswer answer, GateMessage message, std::initializer_list<GateStep> steps)
 {
     answer.outcome = GateOutcome::Refused;
     answer.steps.insert(answer.steps.end(), steps);
@@ -42,7 +42,7 @@ GateAnswer Refuse(GateAnswer answer, GateMessage message, std::initializer_list<
 const char* ForcedMethodName(const CString& lowerForcedCode)
 {
     for (const MethodInfo& m : PaymentMethods())
-        if (AcceptsCode(m, lowerForcedCode.view()))
+        if (acceptsCode(m, lowerForcedCode.view()))
             return m.displayName;
     return "";
 }
@@ -51,7 +51,7 @@ GateAnswer MethodGate(MethodNumber number, const GateFacts& facts)
 {
     GateAnswer answer;
     const MethodInfo* method = FindMethod(number);
-    const Refusals* refusals = FindRefusals(number);
+    const Refusals* refusals = findRefusals(number);
     // The roles 8 and 9 and unknown numbers have no button to activate:
     // nothing to test, nothing to switch to.
     if (facts.busy || !method || !refusals) {
@@ -60,17 +60,17 @@ GateAnswer MethodGate(MethodNumber number, const GateFacts& facts)
     }
 
     if (facts.loopPay && !method->multiplePaymentAllowed)
-        return Refuse(std::move(answer), {refusals->multiplePayment}, {GateStep::ShowMessage});
+        return refuse(std::move(answer), {refusals->multiplePayment}, {GateStep::ShowMessage});
 
     const CString forced = LowerCase(facts.forcedMethod);
     if (!forced.IsEmpty()) {
-        if (!AcceptsCode(*method, forced.view())) {
+        if (!acceptsCode(*method, forced.view())) {
             GateMessage box;
             box.text.Format(kForcedMethodRefusal, ForcedMethodName(forced));
             box.caption = kForcedMethodCaption;
             box.style = fx::MB_OK | fx::MB_ICONINFORMATION;
             box.ownedByWindow = true;
-            return Refuse(std::move(answer), std::move(box), {GateStep::ShowMessage, GateStep::RefreshLook});
+            return refuse(std::move(answer), std::move(box), {GateStep::ShowMessage, GateStep::RefreshLook});
         }
         if (number != facts.startMethod)
             answer.steps.push_back(GateStep::RefreshLook);
@@ -79,7 +79,7 @@ GateAnswer MethodGate(MethodNumber number, const GateFacts& facts)
     if (!ContractListed(LowerCase(facts.methodList).view(), *method)) {
         const bool chargingPage = number == method::Netimoney &&
             LowerCase(facts.acceptText).view().find("neticharge") != std::string_view::npos;
-        return Refuse(std::move(answer), {chargingPage ? kChargingPageRefusal : refusals->contract},
+        return refuse(std::move(answer), {chargingPage ? kChargingPageRefusal : refusals->contract},
                       {GateStep::RefreshLook, GateStep::ShowMessage});
     }
     return answer;

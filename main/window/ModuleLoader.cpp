@@ -18,7 +18,7 @@ namespace zan::main {
 namespace {
 
 // The module file of each number; the account transfer's depends on
-// "bankapi", so it is chosen in ModuleFile below.
+// "bankapi", so it is chosen in moduleFile below.
 struct ModuleEntry {
     MethodNumber number;
     const char* file;
@@ -37,7 +37,7 @@ constexpr ModuleEntry kModules[] = {
     {method::Nemo, zan::kNemoModule},
 };
 
-const char* ModuleFile(MethodNumber number, const PaySession& session)
+const char* moduleFile(MethodNumber number, const PaySession& session)
 {
     if (number == method::Account)
         return session.bankApi.CompareNoCase("finger") == 0 ? zan::kFingerAccountModule : zan::kAccountModule;
@@ -48,7 +48,7 @@ const char* ModuleFile(MethodNumber number, const PaySession& session)
 }
 
 // The fields the window writes into the session before the module loads.
-void WriteSessionFields(MethodNumber number, PaySession& session)
+void writeSessionFields(MethodNumber number, PaySession& session)
 {
     const MethodInfo* info = FindMethod(number);
     if (!info || !info->payMethod)
@@ -61,13 +61,13 @@ void WriteSessionFields(MethodNumber number, PaySession& session)
         session.cyberMoneyKind = info->cyberMoneyKind;
 }
 
-bool Fits(const CString& text) { return text.GetLength() < kPathLimit; }
+bool fits(const CString& text) { return text.GetLength() < kPathLimit; }
 
 // "<system directory>/<file>", when it fits the protocol's path limit.
-std::optional<CString> SystemPath(const char* file)
+std::optional<CString> systemPath(const char* file)
 {
     CString path = fx::SystemDirectory() + "/" + file;
-    return Fits(path) ? std::optional<CString>(path) : std::nullopt;
+    return fits(path) ? std::optional<CString>(path) : std::nullopt;
 }
 
 // What the cipher step overwrites in the session and the module left there:
@@ -129,11 +129,11 @@ intptr_t ModuleLoader::SendToModuleWindow(unsigned message)
     return moduleWindow ? fx::SendMessage(moduleWindow, message) : 0;
 }
 
-bool ModuleLoader::Download(const char* file, const CString& localPath)
+bool ModuleLoader::download(const char* file, const CString& localPath)
 {
     CString url = m_run.session->pluginUrl + "files/" + file;
     // An address beyond the protocol's limit is never cut: nothing is fetched.
-    if (!Fits(url))
+    if (!fits(url))
         return false;
     char urlBuffer[kPathLimit] = {};
     std::memcpy(urlBuffer, url.c_str(), size_t(url.GetLength()));
@@ -150,22 +150,22 @@ bool ModuleLoader::Download(const char* file, const CString& localPath)
     return fetched;
 }
 
-bool ModuleLoader::EnsureInSystemDirectory(const char* file)
+bool ModuleLoader::ensureInSystemDirectory(const char* file)
 {
-    auto path = SystemPath(file);
+    auto path = systemPath(file);
     if (!path)
         return false;
-    return fx::FileExists(*path) || Download(file, *path);
+    return fx::FileExists(*path) || download(file, *path);
 }
 
-bool ModuleLoader::LoadLibraryFile(const char* file, const CString& path)
+bool ModuleLoader::loadLibraryFile(const char* file, const CString& path)
 {
     m_module = fx::Library::Load(path);
     if (m_module)
         return true;
     if (!fx::FileExists(path)) {
         m_surface.ShowAccumulationButton(false);
-        if (!Download(file, path))
+        if (!download(file, path))
             return false;
         m_module = fx::Library::Load(path);
         if (m_module)
@@ -179,7 +179,7 @@ bool ModuleLoader::LoadLibraryFile(const char* file, const CString& path)
     return false;
 }
 
-intptr_t ModuleLoader::FailRole(MethodNumber number)
+intptr_t ModuleLoader::failRole(MethodNumber number)
 {
     // A failed accumulation leaves the card module as it was.
     if (number == method::PointAccumulation)
@@ -193,10 +193,10 @@ intptr_t ModuleLoader::LoadMethodModule(MethodNumber number)
 {
     PaySession& session = *m_run.session;
     m_surface.HideBottomButtons();
-    const char* file = ModuleFile(number, session);
+    const char* file = moduleFile(number, session);
     if (!file)
         return 0;
-    WriteSessionFields(number, session);
+    writeSessionFields(number, session);
     m_surface.LayOutBottomButtons(number);
     if (number == method::PointAccumulation) {
         savedMethod = currentMethod;
@@ -204,9 +204,9 @@ intptr_t ModuleLoader::LoadMethodModule(MethodNumber number)
         m_accumulating = true;
     }
 
-    auto path = SystemPath(file);
+    auto path = systemPath(file);
     if (!path)
-        return FailRole(number);
+        return failRole(number);
 
     if (number != currentMethod) {
         if (number == method::PointAccumulation) {
@@ -217,18 +217,18 @@ intptr_t ModuleLoader::LoadMethodModule(MethodNumber number)
             UnloadModule();
         }
         // The toolkit comes first for every module, the cipher library included.
-        if (!EnsureInSystemDirectory(zan::kToolkitLibrary))
-            return FailRole(number);
-        if (number == method::Mondex && !EnsureInSystemDirectory(zan::kSmartCardLibrary))
-            return FailRole(number);
-        if (!LoadLibraryFile(file, *path))
-            return FailRole(number);
+        if (!ensureInSystemDirectory(zan::kToolkitLibrary))
+            return failRole(number);
+        if (number == method::Mondex && !ensureInSystemDirectory(zan::kSmartCardLibrary))
+            return failRole(number);
+        if (!loadLibraryFile(file, *path))
+            return failRole(number);
     }
 
     // A library without the entry is a failed load, like one that cannot be loaded.
     auto entry = m_module.Function<zan::module::LoadDLLFn>(zan::module::kEntryName);
     if (!entry)
-        return FailRole(number);
+        return failRole(number);
     Window* window = m_surface.PaymentWindow();
     Window* hostArea = m_surface.HostArea();
     MerchantInfo* merchant = m_run.merchant;
@@ -236,7 +236,7 @@ intptr_t ModuleLoader::LoadMethodModule(MethodNumber number)
     if (number == method::CipherStep) {
         if (!m_run.loopPayFlag)
             return entry(window, hostArea, &session, merchant, 1);
-        return RunMultiplePayment(entry);
+        return runMultiplePayment(entry);
     }
     if (number == method::PointAccumulation)
         return entry(window, hostArea, &session, merchant, step);
@@ -254,7 +254,7 @@ intptr_t ModuleLoader::LoadMethodModule(MethodNumber number)
     return 1;
 }
 
-intptr_t ModuleLoader::RunMultiplePayment(zan::LoadDLLFn entry)
+intptr_t ModuleLoader::runMultiplePayment(zan::LoadDLLFn entry)
 {
     PaySession& session = *m_run.session;
     const ModuleData moduleData = ModuleData::Take(session);

@@ -80,15 +80,15 @@ public:
 private:
     // The download procedure for one file of the system directory: buttons
     // disabled and busy while GetFile runs. True when it was fetched.
-    bool Download(const char* file, const CString& localPath);
+    bool download(const char* file, const CString& localPath);
     // The file is in the system directory, or was fetched there.
-    bool EnsureInSystemDirectory(const char* file);
+    bool ensureInSystemDirectory(const char* file);
     // Loads the module library, fetching it when it is missing.
-    bool LoadLibraryFile(const char* file, const CString& path);
+    bool loadLibraryFile(const char* file, const CString& path);
     // The failed load's answer, 0, with the libraries as the role requires.
-    intptr_t FailRole(MethodNumber number);
+    intptr_t failRole(MethodNumber number);
     // The cipher step over the items of a multiple payment.
-    intptr_t RunMultiplePayment(zan::LoadDLLFn entry);
+    intptr_t runMultiplePayment(zan::LoadDLLFn entry);
 
     LoaderSurface& m_surface;
     PaymentRun m_run;

@@ -12,13 +12,13 @@ namespace zan::main {
 namespace {
 
 // The card method's bottom buttons, as the first page would show them.
-void ShowCardButtons(PaymentWindow& window)
+void showCardButtons(PaymentWindow& window)
 {
     window.HideBottomButtons();
     window.LayOutBottomButtons(method::Card);
 }
 
-bool Save(PaymentWindow& window, const std::string& path)
+bool save(PaymentWindow& window, const std::string& path)
 {
     fx::PumpWaitingMessages();
     return window.SaveImage(path.c_str());
@@ -42,12 +42,12 @@ int RenderPaymentGallery(const char* dir)
     if (!window.Create())
         return 0;
     window.KillTimer(ids::kStartTimer);  // a picture, not a payment: no module starts
-    ShowCardButtons(window);
-    if (Save(window, std::string(dir) + "/ZANmain_129_payment.png"))
+    showCardButtons(window);
+    if (save(window, std::string(dir) + "/ZANmain_129_payment.png"))
         ++written;
 
     Dialog page(res::kSamplePageId);
-    if (page.CreateInside(window.HostArea()) && Save(window, std::string(dir) + "/ZANmain_129_payment_page.png"))
+    if (page.CreateInside(window.HostArea()) && save(window, std::string(dir) + "/ZANmain_129_payment_page.png"))
         ++written;
     page.DestroyWindow();
     window.DestroyWindow();

@@ -49,9 +49,9 @@ constexpr ButtonLook kLooks[] = {
 constexpr size_t kMethodButtons = 9;
 constexpr size_t kFirstBottomButton = 9;
 
-bool IsMethodButton(int id) { return id >= ids::kFirstMethodButton && id <= ids::kLastMethodButton; }
+bool isMethodButton(int id) { return id >= ids::kFirstMethodButton && id <= ids::kLastMethodButton; }
 
-bool ForcedToCard(const CString& forcedMethod) { return LowerCase(forcedMethod) == CString("card"); }
+bool forcedToCard(const CString& forcedMethod) { return LowerCase(forcedMethod) == CString("card"); }
 
 }  // namespace
 
@@ -163,7 +163,7 @@ intptr_t PaymentWindow::WindowProc(unsigned message, uintptr_t wParam, intptr_t 
 
 bool PaymentWindow::OnCommand(int id, int code, Window* control)
 {
-    if (IsMethodButton(id)) {
+    if (isMethodButton(id)) {
         const MethodInfo* m = FindMethodByButton(id);
         if (m->number == m_loader.currentMethod) {
             // The current method's button never reacts (a key may still
@@ -328,7 +328,7 @@ void PaymentWindow::refreshMethodLook(MethodNumber number)
     const bool combinedPoint = m_run.session->combinedPointState == 1;
     if (!(number == method::Card && combinedPoint))
         setMethodChecked(number, false);
-    if (!ForcedToCard(m_run.session->goPayMethod))
+    if (!forcedToCard(m_run.session->goPayMethod))
         return;
     // Forced to "card", the three card-family buttons stand for one choice:
     // the one the buyer went to stays selected.
@@ -586,7 +586,7 @@ void PaymentWindow::showInPlaceOf(int shownId, int hiddenId)
 void PaymentWindow::setMethodChecked(MethodNumber number, bool checked)
 {
     const MethodInfo* m = FindMethod(number);
-    if (!m || !IsMethodButton(m->buttonId))
+    if (!m || !isMethodButton(m->buttonId))
         return;
     m_buttons[size_t(m->buttonId - ids::kFirstMethodButton)].SetCheck(checked ? 1 : 0);
 }
@@ -594,7 +594,7 @@ void PaymentWindow::setMethodChecked(MethodNumber number, bool checked)
 void PaymentWindow::applyButtonStates(const std::vector<ButtonState>& states)
 {
     for (const ButtonState& state : states)
-        if (const MethodInfo* m = FindMethod(state.method); m && IsMethodButton(m->buttonId))
+        if (const MethodInfo* m = FindMethod(state.method); m && isMethodButton(m->buttonId))
             m_buttons[size_t(m->buttonId - ids::kFirstMethodButton)].EnableWindow(state.enabled);
 }
 

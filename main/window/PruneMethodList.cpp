@@ -12,7 +12,7 @@ constexpr std::string_view kChargingMark = "neticharge";
 constexpr std::string_view kNetimoneyEntry = "ZANcard";
 
 // A byte that can only separate entries: ASCII, neither letter nor digit.
-bool IsSeparator(char c)
+bool isSeparator(char c)
 {
     const auto b = static_cast<unsigned char>(c);
     const bool letterOrDigit = (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z') || (b >= '0' && b <= '9');
@@ -33,7 +33,7 @@ CString PruneMethodList(const CString& methodList, const CString& acceptText)
     // The entry goes with the separator after it. Anything else there is
     // no separator but the start of the next method's name (a list written
     // without separators), and that method must stay contracted.
-    if (end < list.size() && IsSeparator(list[end]))
+    if (end < list.size() && isSeparator(list[end]))
         ++end;
     CString pruned(list.substr(0, at));
     pruned += CString(list.substr(end));

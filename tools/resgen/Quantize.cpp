@@ -13,7 +13,7 @@ struct Entry {
     int count;
 };
 
-int Channel(QRgb c, int axis) { return axis == 0 ? qRed(c) : axis == 1 ? qGreen(c) : qBlue(c); }
+int channel(QRgb c, int axis) { return axis == 0 ? qRed(c) : axis == 1 ? qGreen(c) : qBlue(c); }
 
 struct Box {
     std::vector<Entry> entries;
@@ -23,8 +23,8 @@ struct Box {
         for (int axis = 0; axis < 3; ++axis) {
             int lo = 255, hi = 0;
             for (const Entry& e : entries) {
-                lo = std::min(lo, Channel(e.color, axis));
-                hi = std::max(hi, Channel(e.color, axis));
+                lo = std::min(lo, channel(e.color, axis));
+                hi = std::max(hi, channel(e.color, axis));
             }
             if (hi - lo > bestRange)
                 bestRange = hi - lo, best = axis;
@@ -76,7 +76,7 @@ std::vector<QRgb> medianCut(std::vector<Entry> colors, int maxColors)
         Box& box = boxes[pick];
         int axis = box.longestAxis();
         std::sort(box.entries.begin(), box.entries.end(), [axis](const Entry& a, const Entry& b) {
-            int ca = Channel(a.color, axis), cb = Channel(b.color, axis);
+            int ca = channel(a.color, axis), cb = channel(b.color, axis);
             return ca != cb ? ca < cb : a.color < b.color;
         });
         long long half = box.weight() / 2, running = 0;

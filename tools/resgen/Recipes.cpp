@@ -15,7 +15,7 @@ namespace {
 
 const char kFamily[] = "NanumGothic";
 
-QFont Font(int pixels, bool bold = false)
+QFont pixelFont(int pixels, bool bold = false)
 {
     QFont font(kFamily);
     font.setPixelSize(pixels);
@@ -24,22 +24,22 @@ QFont Font(int pixels, bool bold = false)
     return font;
 }
 
-QImage Canvas(int width, int height, QColor fill = Qt::transparent)
+QImage canvas(int width, int height, QColor fill = Qt::transparent)
 {
     QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
     image.fill(fill);
     return image;
 }
 
-void Text(QPainter& p, const QRectF& box, const QString& text, int pixels, bool bold, QColor color,
-          int align = Qt::AlignCenter)
+void drawText(QPainter& p, const QRectF& box, const QString& text, int pixels, bool bold, QColor color,
+              int align = Qt::AlignCenter)
 {
-    p.setFont(Font(pixels, bold));
+    p.setFont(pixelFont(pixels, bold));
     p.setPen(color);
     p.drawText(box, align, text);
 }
 
-void Card(QPainter& p, const QRectF& box, qreal radius, QColor fill, QColor border)
+void drawCard(QPainter& p, const QRectF& box, qreal radius, QColor fill, QColor border)
 {
     p.setPen(QPen(border, 1));
     p.setBrush(fill);
@@ -47,7 +47,7 @@ void Card(QPainter& p, const QRectF& box, qreal radius, QColor fill, QColor bord
 }
 
 // The little shield of the brand: the payment is protected.
-void Shield(QPainter& p, const QRectF& box, QColor fill, QColor mark)
+void drawShield(QPainter& p, const QRectF& box, QColor fill, QColor mark)
 {
     QPainterPath path;
     const qreal l = box.left(), t = box.top(), w = box.width(), h = box.height();
@@ -71,18 +71,18 @@ void Shield(QPainter& p, const QRectF& box, QColor fill, QColor mark)
     p.drawPath(check);
 }
 
-void Brand(QPainter& p, qreal x, qreal y, int pixels, QColor text, QColor shield)
+void drawBrand(QPainter& p, qreal x, qreal y, int pixels, QColor text, QColor shield)
 {
-    Shield(p, QRectF(x, y, pixels * 1.1, pixels * 1.3), shield, look::kNavy);
-    Text(p, QRectF(x + pixels * 1.5, y - 2, 200, pixels * 1.3 + 4), QStringLiteral("ZANvel"), pixels, true, text,
-         Qt::AlignLeft | Qt::AlignVCenter);
+    drawShield(p, QRectF(x, y, pixels * 1.1, pixels * 1.3), shield, look::kNavy);
+    drawText(p, QRectF(x + pixels * 1.5, y - 2, 200, pixels * 1.3 + 4), QStringLiteral("ZANvel"), pixels, true, text,
+             Qt::AlignLeft | Qt::AlignVCenter);
 }
 
 }  // namespace
 
 bool CheckFont(QString* family)
 {
-    QFontInfo info(Font(12));
+    QFontInfo info(pixelFont(12));
     *family = info.family();
     return info.family().contains(QStringLiteral("Nanum"), Qt::CaseInsensitive);
 }
@@ -94,7 +94,7 @@ Picture PaymentBackground(int width, int height)
     auto X = [&](qreal u) { return u * width / 222.0; };
     auto Y = [&](qreal u) { return u * height / 235.0; };
 
-    QImage image = Canvas(width, height, look::kSurface);
+    QImage image = canvas(width, height, look::kSurface);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
 
@@ -102,27 +102,27 @@ Picture PaymentBackground(int width, int height)
     const qreal band = Y(29);
     p.fillRect(QRectF(0, 0, width, band), look::kNavy);
     p.fillRect(QRectF(0, band - 2, width, 2), look::kAccent);
-    Brand(p, 12, 6, 14, Qt::white, look::kTitleCyan);
-    Text(p, QRectF(13, band - 16, X(70), 12), QString::fromUtf8(texts::kSecurePayment), 10, false, QColor(170, 184, 210),
-         Qt::AlignLeft | Qt::AlignVCenter);
+    drawBrand(p, 12, 6, 14, Qt::white, look::kTitleCyan);
+    drawText(p, QRectF(13, band - 16, X(70), 12), QString::fromUtf8(texts::kSecurePayment), 10, false,
+             QColor(170, 184, 210), Qt::AlignLeft | Qt::AlignVCenter);
 
     // Method column: a white card under the nine method buttons.
     const QRectF column(X(1), Y(31.5), X(56) - X(1), Y(183) - Y(31.5));
-    Card(p, column, 6, look::kCard, look::kBorder);
+    drawCard(p, column, 6, look::kCard, look::kBorder);
 
     // The module's page area.
     const QRectF host(X(58), Y(32), X(161), Y(170));
     // The module's page is drawn over this panel and need not paint its own
     // ground, so the panel holds nothing that would show through it.
-    Card(p, host, 6, look::kCard, look::kBorder);
+    drawCard(p, host, 6, look::kCard, look::kBorder);
 
     // Bottom line of buttons, then the banner strip.
     const qreal rule = Y(203.5);
     p.setPen(QPen(look::kBorder, 1));
     p.drawLine(QPointF(X(1), rule + 0.5), QPointF(width - X(1), rule + 0.5));
-    Text(p, QRectF(X(3), Y(206), X(56), Y(13)), QString::fromUtf8(texts::kEncrypted), 10, false, look::kMuted,
-         Qt::AlignLeft | Qt::AlignVCenter);
-    Card(p, QRectF(X(1) - 1, Y(222) - 1, X(220) + 2, Y(12) + 2), 3, look::kCard, look::kBorder);
+    drawText(p, QRectF(X(3), Y(206), X(56), Y(13)), QString::fromUtf8(texts::kEncrypted), 10, false, look::kMuted,
+             Qt::AlignLeft | Qt::AlignVCenter);
+    drawCard(p, QRectF(X(1) - 1, Y(222) - 1, X(220) + 2, Y(12) + 2), 3, look::kCard, look::kBorder);
 
     // A one-pixel frame: the window has no border of its own.
     p.setRenderHint(QPainter::Antialiasing, false);
@@ -136,7 +136,7 @@ Picture ReceiptBackground(int width, int height)
 {
     // The rows of the receipt may stand anywhere, so the whole surface stays
     // light enough for black, red and blue text.
-    QImage image = Canvas(width, height, look::kCard);
+    QImage image = canvas(width, height, look::kCard);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     p.fillRect(QRectF(0, 0, width, 4), look::kAccent);
@@ -146,7 +146,7 @@ Picture ReceiptBackground(int width, int height)
     p.fillRect(QRectF(0, 4, width, 36), glow);
     // A faint seal in the lower right corner, the mark of a checked receipt.
     p.setOpacity(0.07);
-    Shield(p, QRectF(width - 78, height - 100, 60, 72), look::kAccent, look::kCard);
+    drawShield(p, QRectF(width - 78, height - 100, 60, 72), look::kAccent, look::kCard);
     p.setOpacity(1);
     p.setRenderHint(QPainter::Antialiasing, false);
     p.setPen(look::kBorder);
@@ -157,7 +157,7 @@ Picture ReceiptBackground(int width, int height)
 
 Picture ProgressBackground(int width, int height)
 {
-    QImage image = Canvas(width, height, look::kCard);
+    QImage image = canvas(width, height, look::kCard);
     QPainter p(&image);
     QLinearGradient shade(0, 0, 0, height);
     shade.setColorAt(0, look::kCard);
@@ -171,12 +171,12 @@ Picture ProgressBackground(int width, int height)
 
 Picture GalleryBackground(int width, int height)
 {
-    QImage image = Canvas(width, height, look::kSurface);
+    QImage image = canvas(width, height, look::kSurface);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     p.fillRect(QRectF(0, 0, width, 30), look::kNavy);
     p.fillRect(QRectF(0, 28, width, 2), look::kAccent);
-    Brand(p, 10, 6, 13, Qt::white, look::kTitleCyan);
+    drawBrand(p, 10, 6, 13, Qt::white, look::kTitleCyan);
     p.setRenderHint(QPainter::Antialiasing, false);
     p.setPen(look::kNavy);
     p.drawRect(0, 0, width - 1, height - 1);
@@ -185,7 +185,7 @@ Picture GalleryBackground(int width, int height)
 
 Picture Separator(int width, int height)
 {
-    QImage image = Canvas(width, height, look::kCard);
+    QImage image = canvas(width, height, look::kCard);
     QPainter p(&image);
     // A perforation, as on a paper receipt.
     const int y = height / 2;
@@ -196,13 +196,13 @@ Picture Separator(int width, int height)
 
 Picture MethodButton(int width, int height, const QString& label, bool in)
 {
-    QImage image = Canvas(width, height);
+    QImage image = canvas(width, height);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF box(1, 1, width - 2, height - 2);
     if (in) {
-        Card(p, box, 5, look::kAccent, look::kAccentDark);
-        Text(p, box.adjusted(10, 0, -16, 0), label, 12, true, Qt::white, Qt::AlignLeft | Qt::AlignVCenter);
+        drawCard(p, box, 5, look::kAccent, look::kAccentDark);
+        drawText(p, box.adjusted(10, 0, -16, 0), label, 12, true, Qt::white, Qt::AlignLeft | Qt::AlignVCenter);
         QPen pen(Qt::white, 1.8);
         pen.setCapStyle(Qt::RoundCap);
         p.setPen(pen);
@@ -210,11 +210,11 @@ Picture MethodButton(int width, int height, const QString& label, bool in)
         p.drawLine(QPointF(cx - 4, cy), QPointF(cx - 1.5, cy + 2.8));
         p.drawLine(QPointF(cx - 1.5, cy + 2.8), QPointF(cx + 3.5, cy - 3));
     } else {
-        Card(p, box, 5, QColor(247, 249, 252), QColor(226, 231, 240));
+        drawCard(p, box, 5, QColor(247, 249, 252), QColor(226, 231, 240));
         p.setPen(Qt::NoPen);
         p.setBrush(look::kAccent);
         p.drawRoundedRect(QRectF(5, height / 2.0 - 5, 3, 10), 1.5, 1.5);
-        Text(p, box.adjusted(10, 0, -4, 0), label, 12, false, look::kText, Qt::AlignLeft | Qt::AlignVCenter);
+        drawText(p, box.adjusted(10, 0, -4, 0), label, 12, false, look::kText, Qt::AlignLeft | Qt::AlignVCenter);
     }
     return {image, look::kCard};
 }
@@ -222,35 +222,35 @@ Picture MethodButton(int width, int height, const QString& label, bool in)
 Picture ActionButton(int width, int height, const QString& label, bool in, ButtonTone tone, QColor matte)
 {
     const QColor ink = tone == ButtonTone::Primary ? look::kAccent : tone == ButtonTone::Amber ? look::kAmber : look::kNeutral;
-    QImage image = Canvas(width, height);
+    QImage image = canvas(width, height);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF box(0.5, 0.5, width - 1, height - 1);
     const qreal radius = height / 2.0 - 1;
     const int pixels = height >= 19 ? 12 : 11;
     if (in) {
-        Card(p, box, radius, ink, ink.darker(115));
-        Text(p, box, label, pixels, true, Qt::white);
+        drawCard(p, box, radius, ink, ink.darker(115));
+        drawText(p, box, label, pixels, true, Qt::white);
     } else {
-        Card(p, box, radius, look::kCard, ink);
-        Text(p, box, label, pixels, true, ink);
+        drawCard(p, box, radius, look::kCard, ink);
+        drawText(p, box, label, pixels, true, ink);
     }
     return {image, matte};
 }
 
 Picture HelpLink(int width, int height)
 {
-    QImage image = Canvas(width, height, look::kNavy);
+    QImage image = canvas(width, height, look::kNavy);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
-    Card(p, QRectF(0, 0, width, height), height / 2.0 - 1, look::kNavy, QColor(110, 190, 200));
-    Text(p, QRectF(0, 0, width, height), QString::fromUtf8(texts::kHelp), 10, true, look::kTitleCyan);
+    drawCard(p, QRectF(0, 0, width, height), height / 2.0 - 1, look::kNavy, QColor(110, 190, 200));
+    drawText(p, QRectF(0, 0, width, height), QString::fromUtf8(texts::kHelp), 10, true, look::kTitleCyan);
     return {image, look::kNavy};
 }
 
 Picture AppIcon(int size)
 {
-    QImage image = Canvas(size, size);
+    QImage image = canvas(size, size);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     QLinearGradient fill(0, 0, 0, size);
@@ -259,13 +259,13 @@ Picture AppIcon(int size)
     p.setPen(Qt::NoPen);
     p.setBrush(fill);
     p.drawRoundedRect(QRectF(1, 1, size - 2, size - 2), size * 0.22, size * 0.22);
-    Shield(p, QRectF(size * 0.25, size * 0.2, size * 0.5, size * 0.6), look::kTitleCyan, look::kNavy);
+    drawShield(p, QRectF(size * 0.25, size * 0.2, size * 0.5, size * 0.6), look::kTitleCyan, look::kNavy);
     return {image, look::kCard};
 }
 
 Picture HandCursor(int size, int* hotX, int* hotY)
 {
-    QImage image = Canvas(size, size);
+    QImage image = canvas(size, size);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     const qreal s = size / 32.0;
@@ -297,7 +297,7 @@ QList<QImage> SpinnerFrames(int size, int count)
     QList<QImage> frames;
     const int dots = 8;
     for (int f = 0; f < count; ++f) {
-        QImage image = Canvas(size, size);
+        QImage image = canvas(size, size);
         QPainter p(&image);
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(Qt::NoPen);

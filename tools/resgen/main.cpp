@@ -53,13 +53,13 @@ struct Line {
     std::vector<std::string> args;
 };
 
-[[noreturn]] void Die(const std::string& why)
+[[noreturn]] void die(const std::string& why)
 {
     std::fprintf(stderr, "resgen: %s\n", why.c_str());
     std::exit(1);
 }
 
-QByteArray Png(const QImage& image, const char* hotSpot = nullptr)
+QByteArray png(const QImage& image, const char* hotSpot = nullptr)
 {
     QImage copy = image.convertToFormat(QImage::Format_ARGB32);
     if (hotSpot)
@@ -69,21 +69,21 @@ QByteArray Png(const QImage& image, const char* hotSpot = nullptr)
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, "png");
     if (!writer.write(copy))
-        Die("cannot encode a PNG");
+        die("cannot encode a PNG");
     return bytes;
 }
 
-QString Label(const Line& line, size_t from)
+QString label(const Line& line, size_t from)
 {
     std::string text;
     for (size_t i = from; i < line.args.size(); ++i)
         text += (i > from ? " " : "") + line.args[i];
     if (text.empty())
-        Die("line " + std::to_string(line.number) + ": the recipe needs a label");
+        die("line " + std::to_string(line.number) + ": the recipe needs a label");
     return QString::fromStdString(text);
 }
 
-QByteArray Bitmap(const zan::resgen::Picture& picture, bool keyed)
+QByteArray bitmap(const zan::resgen::Picture& picture, bool keyed)
 {
     std::optional<QColor> key;
     if (keyed)
@@ -91,11 +91,11 @@ QByteArray Bitmap(const zan::resgen::Picture& picture, bool keyed)
     QImage indexed = zan::resgen::ToIndexed(picture.image, key, picture.matte);
     std::vector<uint8_t> packed = zan::skin::DibImage::FromImage(indexed).Packed();
     if (packed.empty())
-        Die("cannot store a bitmap");
+        die("cannot store a bitmap");
     return QByteArray(reinterpret_cast<const char*>(packed.data()), qsizetype(packed.size()));
 }
 
-Blob Make(const Line& l)
+Blob make(const Line& l)
 {
     using namespace zan::resgen;
     const std::string where = "line " + std::to_string(l.number) + ": ";
@@ -109,31 +109,31 @@ Blob Make(const Line& l)
         else if (l.recipe == "separator") pic = Separator(l.width, l.height);
         else if (l.recipe == "help-link") pic = HelpLink(l.width, l.height);
         else if (l.recipe == "method-in" || l.recipe == "method-out") {
-            pic = MethodButton(l.width, l.height, Label(l, 0), l.recipe == "method-in");
+            pic = MethodButton(l.width, l.height, label(l, 0), l.recipe == "method-in");
             keyed = true;
         } else if (l.recipe == "action-in" || l.recipe == "action-out") {
             if (l.args.size() < 3)
-                Die(where + "action buttons need TONE MATTE LABEL");
+                die(where + "action buttons need TONE MATTE LABEL");
             const std::string& t = l.args[0];
             ButtonTone tone = t == "primary" ? ButtonTone::Primary : t == "amber" ? ButtonTone::Amber
-                            : t == "neutral" ? ButtonTone::Neutral : (Die(where + "unknown tone " + t), ButtonTone::Neutral);
+                            : t == "neutral" ? ButtonTone::Neutral : (die(where + "unknown tone " + t), ButtonTone::Neutral);
             const std::string& m = l.args[1];
             QColor matte = m == "surface" ? look::kSurface : m == "card" ? look::kCard
-                         : (Die(where + "unknown matte " + m), look::kCard);
-            pic = ActionButton(l.width, l.height, Label(l, 2), l.recipe == "action-in", tone, matte);
+                         : (die(where + "unknown matte " + m), look::kCard);
+            pic = ActionButton(l.width, l.height, label(l, 2), l.recipe == "action-in", tone, matte);
             keyed = true;
         } else {
-            Die(where + "unknown bitmap recipe " + l.recipe);
+            die(where + "unknown bitmap recipe " + l.recipe);
         }
-        return {l.id, "Bitmap", Bitmap(pic, keyed)};
+        return {l.id, "Bitmap", bitmap(pic, keyed)};
     }
     if (l.kind == "icon" && l.recipe == "app")
-        return {l.id, "Icon", Png(AppIcon(l.width).image)};
+        return {l.id, "Icon", png(AppIcon(l.width).image)};
     if (l.kind == "cursor" && l.recipe == "hand") {
         int x = 0, y = 0;
         QImage image = HandCursor(l.width, &x, &y).image;
         std::string hot = std::to_string(x) + "," + std::to_string(y);
-        return {l.id, "Cursor", Png(image, hot.c_str())};
+        return {l.id, "Cursor", png(image, hot.c_str())};
     }
     if (l.kind == "animation" && l.recipe == "spinner") {
         int count = l.args.empty() ? 12 : std::stoi(l.args[0]);
@@ -150,14 +150,14 @@ Blob Make(const Line& l)
             parts.push_back(indexed.copy(0, i * l.height, l.width, l.height));
         return {l.id, "Animation", EncodeLoopingGif(parts, 8, 0)};
     }
-    Die(where + "unknown " + l.kind + " recipe " + l.recipe);
+    die(where + "unknown " + l.kind + " recipe " + l.recipe);
 }
 
-std::vector<Line> ReadList(const char* path)
+std::vector<Line> readList(const char* path)
 {
     std::ifstream in(path);
     if (!in)
-        Die(std::string("cannot read ") + path);
+        die(std::string("cannot read ") + path);
     std::vector<Line> lines;
     std::string text;
     for (int number = 1; std::getline(in, text); ++number) {
@@ -169,7 +169,7 @@ std::vector<Line> ReadList(const char* path)
         if (!(words >> line.kind))
             continue;
         if (!(words >> line.id >> line.recipe >> line.width >> line.height) || line.width <= 0 || line.height <= 0)
-            Die("line " + std::to_string(number) + ": expected KIND ID RECIPE WIDTH HEIGHT");
+            die("line " + std::to_string(number) + ": expected KIND ID RECIPE WIDTH HEIGHT");
         for (std::string arg; words >> arg;)
             line.args.push_back(arg);
         lines.push_back(line);
@@ -177,7 +177,7 @@ std::vector<Line> ReadList(const char* path)
     return lines;
 }
 
-void WriteIfChanged(const QString& path, const QByteArray& bytes)
+void writeIfChanged(const QString& path, const QByteArray& bytes)
 {
     QFile existing(path);
     if (existing.open(QIODevice::ReadOnly) && existing.readAll() == bytes)
@@ -185,10 +185,10 @@ void WriteIfChanged(const QString& path, const QByteArray& bytes)
     existing.close();
     QFile out(path);
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(bytes) != bytes.size())
-        Die("cannot write " + path.toStdString());
+        die("cannot write " + path.toStdString());
 }
 
-QByteArray Source(const std::string& name, const std::vector<Blob>& blobs)
+QByteArray source(const std::string& name, const std::vector<Blob>& blobs)
 {
     std::ostringstream s;
     s << "// Generated by resgen from the library's images.list; do not edit.\n"
@@ -208,7 +208,7 @@ QByteArray Source(const std::string& name, const std::vector<Blob>& blobs)
     return QByteArray::fromStdString(s.str());
 }
 
-QByteArray Header(const std::string& name, size_t count)
+QByteArray header(const std::string& name, size_t count)
 {
     std::ostringstream s;
     s << "// Generated by resgen; do not edit.\n#pragma once\n\n#include <span>\n\n#include \"fx/Resources.h\"\n\n"
@@ -224,24 +224,24 @@ QByteArray Header(const std::string& name, size_t count)
 int main(int argc, char** argv)
 {
     if (argc != 4)
-        Die("usage: resgen LIST NAME OUTDIR");
+        die("usage: resgen LIST NAME OUTDIR");
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     QString family;
     if (!zan::resgen::CheckFont(&family))
-        Die("the NanumGothic font is missing (fonts-nanum); found " + family.toStdString());
+        die("the NanumGothic font is missing (fonts-nanum); found " + family.toStdString());
 
     const std::string name = argv[2];
     const QString out = QString::fromLocal8Bit(argv[3]);
     if (!QDir().mkpath(out + "/zanres") || !QDir().mkpath(out + "/images"))
-        Die("cannot make the output folders");
+        die("cannot make the output folders");
 
     std::vector<Blob> blobs;
     std::map<std::pair<std::string, int>, int> seen;
-    for (const Line& line : ReadList(argv[1])) {
-        Blob blob = Make(line);
+    for (const Line& line : readList(argv[1])) {
+        Blob blob = make(line);
         if (seen[{blob.kind, blob.id}]++)
-            Die("line " + std::to_string(line.number) + ": " + blob.kind + " " + std::to_string(blob.id) + " twice");
+            die("line " + std::to_string(line.number) + ": " + blob.kind + " " + std::to_string(blob.id) + " twice");
         const char* ext = blob.kind == "Bitmap" ? "bmp" : blob.kind == "Animation" ? "gif" : "png";
         QByteArray file = blob.bytes;
         if (blob.kind == "Bitmap") {
@@ -250,14 +250,14 @@ int main(int argc, char** argv)
             std::vector<uint8_t> bytes = dib.FileBytes();
             file = QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
             // A PNG beside it, for image viewers that do not read bitmaps.
-            WriteIfChanged(QStringLiteral("%1/images/%2-%3.png").arg(out, QString::fromStdString(line.kind)).arg(line.id),
-                           Png(dib.Image()));
+            writeIfChanged(QStringLiteral("%1/images/%2-%3.png").arg(out, QString::fromStdString(line.kind)).arg(line.id),
+                           png(dib.Image()));
         }
-        WriteIfChanged(QStringLiteral("%1/images/%2-%3.%4").arg(out, QString::fromStdString(line.kind)).arg(line.id).arg(ext),
+        writeIfChanged(QStringLiteral("%1/images/%2-%3.%4").arg(out, QString::fromStdString(line.kind)).arg(line.id).arg(ext),
                        file);
         blobs.push_back(std::move(blob));
     }
-    WriteIfChanged(out + "/zanres/" + QString::fromStdString(name) + "Images.cpp", Source(name, blobs));
-    WriteIfChanged(out + "/zanres/" + QString::fromStdString(name) + "Images.h", Header(name, blobs.size()));
+    writeIfChanged(out + "/zanres/" + QString::fromStdString(name) + "Images.cpp", source(name, blobs));
+    writeIfChanged(out + "/zanres/" + QString::fromStdString(name) + "Images.h", header(name, blobs.size()));
     return 0;
 }
