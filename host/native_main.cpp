@@ -57,11 +57,15 @@ public:
         return send(answer);
     }
 
-    // Ends the payment the browser left open.
+    // Ends the payment the browser left open, with a line on stderr that
+    // carries the library's answer.
     void Release()
     {
-        if (m_open)
-            call(1, "", "");
+        if (!m_open)
+            return;
+        CString reply = call(1, "", "");
+        std::fprintf(stderr, "zanpay-native: released the open payment (command 1: %s)\n",
+                     fx::Cp949ToUtf8(reply.view()).c_str());
     }
 
 private:
