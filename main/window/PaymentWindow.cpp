@@ -6,6 +6,7 @@
 
 #include "fx/MessageBox.h"
 #include "fx/ui/BrowserView.h"
+#include "fx/ui/FontTexts.h"
 #include "main/command/Bindings.h"
 #include "main/command/Browser.h"
 #include "main/command/ReplyValue.h"
@@ -71,7 +72,7 @@ bool PaymentWindow::OnInitDialog()
     m_settings.methodList = PruneMethodList(m_settings.methodList, m_run.session->acceptMethod);
 
     Window* title = GetDlgItem(ids::kTitle);
-    title->SetFont(texts::kWindowFont, kTitleHeight, kTitleWeight);
+    title->SetFont(fx::texts::kGulim, kTitleHeight, kTitleWeight);
     title->SetTextColor(kTitleColor);
     title->SetWindowText(m_title.c_str());
     fx::BrowserView(GetDlgItem(ids::kBanner)).Navigate(m_banner.c_str());

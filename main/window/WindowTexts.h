@@ -7,8 +7,6 @@ namespace zan::main::texts {
 
 // The title line when the merchant information names no shop.
 extern const char* const kDefaultTitle;
-// The template font of the payment window and its title line.
-extern const char* const kWindowFont;
 // OK pressed while no method page is shown.
 extern const char* const kChooseMethod;
 // Back on the mobile-phone method while its call is awaited.
