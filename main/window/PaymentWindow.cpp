@@ -140,7 +140,6 @@ intptr_t PaymentWindow::WindowProc(unsigned message, uintptr_t wParam, intptr_t 
     case fx::WM_TIMER:
         if (wParam == ids::kStartTimer) {
             KillTimer(ids::kStartTimer);
-            m_started = true;
             activateMethod(FirstMethod(m_run.session->goPayMethod, m_run.session->cyberMoneyKind));
             MarkStarted();
             return 0;

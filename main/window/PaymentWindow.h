@@ -39,7 +39,6 @@ public:
     const CString& Title() const { return m_title; }
     const CString& BannerPage() const { return m_banner; }
     MethodNumber StartMethod() const { return m_startMethod; }
-    bool Started() const { return m_started; }  // the start timer has fired
     const ModuleLoader& Loader() const { return m_loader; }
     bool ForceCancelMark() const { return m_forceCancel; }
 
@@ -117,7 +116,6 @@ private:
     MethodNumber m_previousMethod = method::Card;
     bool m_ispHandOver = false;
     bool m_forceCancel = false;
-    bool m_started = false;
 
     // The nine method buttons in template order, then OK, Next, Back,
     // Cancel and the accumulation button.

@@ -72,7 +72,7 @@ public:
         auto* window = dynamic_cast<PaymentWindow*>(&dialog);
         if (!window)
             return fx::DialogAnswer::NotHandled;
-        if (!window->Started())
+        if (!window->IsStarted())
             return fx::DialogAnswer::Wait;
         if (m_next < m_steps.size()) {
             m_steps[m_next++](*window);
