@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "modules/kit/Checks.h"
+#include "modules/kit/Instalments.h"
 
 using namespace zan::modkit;
 
@@ -75,4 +76,42 @@ TEST(ModkitChecks, TwoDigitsPadsOneDigitOnly)
     };
     for (const auto& [in, out] : cases)
         EXPECT_EQ(TwoDigits(in), out) << in;
+}
+
+TEST(ModkitInstalments, MonthsOfTheMerchantsList)
+{
+    using Months = std::vector<std::string>;
+    const std::pair<const char*, Months> cases[] = {
+        {"", {"00"}},
+        {"2:3:6:12", {"00", "02", "03", "06", "12"}},
+        {"3,6", {"00", "03", "06"}},
+        {" 3 : 06 :12", {"00", "03", "06", "12"}},
+        {"3:3:03", {"00", "03"}},                 // once each
+        {"0:1:00:37:99:36", {"00", "36"}},        // lump sum is not an instalment; 2..36 only
+        {"a:-3:3x:12", {"00", "12"}},
+        {"123:4", {"00", "04"}},
+        {":::", {"00"}},
+    };
+    for (const auto& [base, months] : cases)
+        EXPECT_EQ(InstalmentMonths(base), months) << base;
+}
+
+TEST(ModkitInstalments, InterestFlagAndLabel)
+{
+    struct Case {
+        const char* months;
+        bool noInterest;
+        const char* interest;
+        const char* label;  // CP949
+    };
+    const Case cases[] = {
+        {"00", false, "0", "\xC0\xCF\xBD\xC3\xBA\xD2"},
+        {"00", true, "0", "\xC0\xCF\xBD\xC3\xBA\xD2"},  // lump sum carries no interest either way
+        {"03", false, "0", "3\xB0\xB3\xBF\xF9"},
+        {"12", true, "1", "12\xB0\xB3\xBF\xF9 (\xB9\xAB\xC0\xCC\xC0\xDA)"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(QuotaInterest(c.months, c.noInterest), c.interest) << c.months;
+        EXPECT_EQ(InstalmentLabel(c.months, c.noInterest), c.label) << c.months;
+    }
 }
