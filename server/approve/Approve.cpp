@@ -161,13 +161,6 @@ ApproveAnswer Approve(const ApproveForm& form, const ServerKeys& keys, const Mer
                 refusal.reason = "item " + std::to_string(item.index) + ": " + refusal.reason;
             return Refused(refusal);
         }
-        if (*method == "HPP") {
-            if (auto fault = approve::PhoneDetailsFault(*one, item.sessionKey.empty(), ledger)) {
-                if (item.index > 0)
-                    fault->reason = "item " + std::to_string(item.index) + ": " + fault->reason;
-                return Refused(*fault);
-            }
-        }
         if (ledger.HasDigest(one->record.digest))
             return Refused((item.index > 0 ? "item " + std::to_string(item.index) + ": " : std::string()) +
                                "replay: this message has been approved before",

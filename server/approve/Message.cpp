@@ -154,19 +154,19 @@ std::optional<Pairs> AsPaymentData(const std::string& plain, const PostedTerms& 
     return pairs;
 }
 
-// A phone payment stands on its transaction: issued for this merchant and
-// price, confirmed with the code the ARS call told, not used before, for
-// the phone the data names ("phone" or the module's "hnumber").
-bool PhoneTransactionHolds(const Pairs& fields, const PostedItem& item, Ledger& ledger, Refusal& refusal,
-                           OpenedItem& opened)
+// The phone transaction the data names, if it may carry this payment: issued
+// for this merchant and price, confirmed, unused, and the data's phone,
+// carrier and authorisation number (required when `needCode`) its own.
+std::optional<std::string> UsablePhoneTransaction(const Pairs& fields, const PostedItem& item, Ledger& ledger,
+                                                  bool needCode, Refusal& refusal)
 {
-    auto refuse = [&refusal](std::string reason, int status = 400) {
-        Refuse(refusal, std::move(reason), status);
-        return false;
+    auto refuse = [&](std::string reason, int status) -> std::optional<std::string> {
+        refusal = {status, std::move(reason)};
+        return std::nullopt;
     };
     const std::string* tid = FindValue(fields, "tid");
     if (!tid)
-        return refuse("the phone payment names no transaction");
+        return refuse("the phone payment names no transaction", 400);
     auto transaction = ledger.FindPhoneTransaction(*tid);
     if (!transaction)
         return refuse("the phone transaction is unknown", 409);
@@ -176,36 +176,38 @@ bool PhoneTransactionHolds(const Pairs& fields, const PostedItem& item, Ledger& 
         return refuse("the phone transaction has been used", 409);
     if (transaction->mid != item.mid || transaction->price != item.price)
         return refuse("the phone transaction was made for another merchant or price", 409);
-    for (const char* key : {"phone", "hnumber"})
+    for (const char* key : {"hnumber", "phone"})
         if (const std::string* phone = FindValue(fields, key); phone && *phone != transaction->phone)
             return refuse("the phone payment names another phone than its transaction", 409);
-    opened.record.phoneTid = *tid;
-    return true;
+    if (const std::string* carrier = FindValue(fields, "carrier"); carrier && *carrier != transaction->carrier)
+        return refuse("the phone payment names another carrier than its transaction", 409);
+    const std::string* code = FindValue(fields, "authnumber");
+    if ((needCode && !code) || (code && *code != transaction->code))
+        return refuse("the phone payment's authorisation number is not its transaction's", 409);
+    return *tid;
 }
 
-// The mobile-phone module ends the payment window itself once the phone
-// company has confirmed the code, so no cipher step runs: the client's
-// "sessionkey" is empty and its "encrypted" is the plain payment data. What
-// vouches for it is the confirmed transaction it names, used up on approval.
-std::optional<OpenedItem> OpenPlainPhone(const PostedItem& item, const PostedTerms& terms, const ServerKeys& keys,
-                                         Ledger& ledger, Refusal& refusal)
+// The mobile phone's window ends without a cipher step: "encrypted" is the
+// module's plain data, and the ledger's confirmed transaction is the proof.
+std::optional<OpenedItem> OpenPlainPhone(const PostedItem& item, const ServerKeys& keys, Ledger& ledger,
+                                         Refusal& refusal)
 {
-    if (item.encrypted.size() > kMaxCiphertextBytes)
-        return Refuse(refusal, "the data is too long (" + std::to_string(item.encrypted.size()) + " bytes)");
-    auto fields = AsPaymentData(item.encrypted, terms);
-    if (!fields)
+    auto fields = ParsePaymentData(item.encrypted);
+    if (!fields || fields->empty())
         return Refuse(refusal, "the phone payment's data is not payment data");
-    if (auto fault = MethodDataFault(item.encrypted, *fields, item, terms))
+    if (auto fault = MismatchWithMerchant(*fields, item))
         return Refuse(refusal, *fault);
-    OpenedItem opened;
-    if (!PhoneTransactionHolds(*fields, item, ledger, refusal, opened))
+    auto tid = UsablePhoneTransaction(*fields, item, ledger, true, refusal);
+    if (!tid)
         return std::nullopt;
+    OpenedItem opened;
     opened.data = item.encrypted;
     opened.fields = std::move(*fields);
     opened.record.mid = item.mid;
-    opened.record.method = terms.method;
+    opened.record.method = "HPP";
     opened.record.amount = item.price;
     opened.record.fields = item.encrypted;
+    opened.record.phoneTid = *tid;
     opened.record.digest = Hex(keys.impl().ciphers->Sha256("HPP\n" + item.mid + "\n\n" + item.encrypted));
     return opened;
 }
@@ -293,8 +295,9 @@ std::optional<OpenedItem> OpenItem(const PostedItem& item, const PostedTerms& te
 {
     if (terms.method == "VCard")
         return OpenVCard(item, terms, keys, ledger, refusal);
+    // Without a cipher step there is no session key.
     if (terms.method == "HPP" && item.sessionKey.empty())
-        return OpenPlainPhone(item, terms, keys, ledger, refusal);
+        return OpenPlainPhone(item, keys, ledger, refusal);
 
     const ServerKeys::Impl& k = keys.impl();
     auto sealedKey = DecodeBase64(item.sessionKey);
@@ -363,8 +366,12 @@ std::optional<OpenedItem> OpenItem(const PostedItem& item, const PostedTerms& te
         return Refuse(refusal, *fault);
 
     OpenedItem opened;
-    if (terms.method == "HPP" && !PhoneTransactionHolds(*fields, item, ledger, refusal, opened))
-        return std::nullopt;
+    if (terms.method == "HPP") {
+        auto tid = UsablePhoneTransaction(*fields, item, ledger, false, refusal);
+        if (!tid)
+            return std::nullopt;
+        opened.record.phoneTid = *tid;
+    }
     opened.data = plain;
     opened.fields = std::move(*fields);
     opened.record.mid = item.mid;
@@ -374,19 +381,6 @@ std::optional<OpenedItem> OpenItem(const PostedItem& item, const PostedTerms& te
     opened.record.digest =
         Hex(k.ciphers->Sha256(terms.method + "\n" + item.mid + "\n" + sessionKey + "\n" + plain));
     return opened;
-}
-
-std::optional<Refusal> PhoneDetailsFault(const OpenedItem& opened, bool plain, Ledger& ledger)
-{
-    auto transaction = ledger.FindPhoneTransaction(opened.record.phoneTid);
-    if (!transaction)
-        return Refusal{409, "the phone transaction is unknown"};
-    if (const std::string* carrier = FindValue(opened.fields, "carrier"); carrier && *carrier != transaction->carrier)
-        return Refusal{409, "the phone payment names another carrier than its transaction"};
-    const std::string* code = FindValue(opened.fields, "authnumber");
-    if ((plain && !code) || (code && *code != transaction->code))
-        return Refusal{409, "the phone payment's authorisation number is not its transaction's"};
-    return std::nullopt;
 }
 
 }  // namespace zan::server::approve

@@ -44,11 +44,6 @@ struct OpenedItem {
 std::optional<OpenedItem> OpenItem(const PostedItem& item, const PostedTerms& terms, const ServerKeys& keys,
                                    Ledger& ledger, Refusal& refusal);
 
-// The rest of a phone payment's checks, once it is opened: a carrier or
-// authorisation number in its data is its transaction's, and the plain data
-// (no cipher step) must carry the number.
-std::optional<Refusal> PhoneDetailsFault(const OpenedItem& opened, bool plain, Ledger& ledger);
-
 // The methods the client knows.
 bool IsKnownMethod(std::string_view method);
 
