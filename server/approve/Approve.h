@@ -6,55 +6,69 @@
 // refused with a reason, and nothing is recorded.
 //
 // Form (the body of POST /approve, percent-decoded; values are the bytes the
-// client gave, Korean text in CP949; every key at most once):
-//   mid            the merchant's id, from the merchant's own records     required
-//   price          the amount, decimal digits, from the merchant's records required
-//   paymethod      "Card", "VCard", "Account", "ZANcard", "OCBPoint",
-//                  "MDX", "HPP" or "Nemo", as the client reads it          required
-//   sessionkey     as the client reads it                     required for a single payment
-//   encrypted      as the client reads it                     required for a single payment
-//   realbankcode   the bank code ("Account"; "39" is the direct transfer)  required for "Account"
-//   uid, sid, cardcode, cardquota, quotainterest, buyername, buyertel,
-//   buyeremail, recvname, recvtel, recvpost, recvaddr, reserved1..reserved5
-//                  optional; passed through to the answer's "posted"
-//   looppaycount   N (1..99): a multiple payment of N items, each with
-//                  sessionkey_<i>, encrypted_<i>, mid_<i>, price_<i> for
-//                  i = 1..N; then sessionkey and encrypted are not read, and
-//                  "price" is the sum of the items' prices
-// Any other key is refused. A value is at most 8,192 bytes, the form at most
-// 64 keys.
+// client gave, Korean text in CP949; a key read here may occur only once):
+//   paymethod      "Card", "VCard", "Account", "ZANcard", "OCBPoint", "MDX",
+//                  "HPP" or "Nemo", as the client reads it                   required
+//   mid            the merchant that ran the payment, from the merchant's own
+//                  records; a merchant the server knows                      required
+//   price          the amount, decimal digits, above 0     required for a single payment
+//   sessionkey     as the client reads it                  required for a single payment
+//   encrypted      as the client reads it                  required for a single payment
+//   realbankcode   the bank code, 2 digits                 required for "Account"
+//                  ("39" is the direct transfer); else empty or at most 2 characters
+//   cardcode       as the client reads it; for "ZANcard" other than "00" the
+//                  card product's data must carry the same code
+//   looppaycount   N, 1 to 99: a multiple payment of N items, each with
+//                  mid_<i>, price_<i>, sessionkey_<i>, encrypted_<i> for
+//                  i = 1..N (all required, each mid a known merchant); then
+//                  price, sessionkey and encrypted are not read
+//   Any other key (uid, sid, buyername, looppay, ...) is not read. The form
+//   has at most 256 fields, a key at most 64 bytes, a value at most 16,384.
+//   A Base64 text may have lost its "+" to a blank in a sloppy form encoding:
+//   a blank counts as "+".
 //
-// The message ("encrypted"):
+// The message ("encrypted", or each "encrypted_<i>"):
 //   normal mode    "Version=4.1&PayMethod=<m>&RsaKeyNum=1&EncryptionAlgorithm=SEED-CBC&
-//                   SignAlgorithm=RSAwithSHA1&Data=<Base64>"; Version "4.0" exactly
-//                  when realbankcode is "39"; <m> is paymethod, or "SSBank" for
-//                  "Account" at any bank but 39. "sessionkey" is the Base64 of the
-//                  16-byte session key, RSA PKCS #1 v1.5 under the certificate of
-//                  the method: keys/bank39.key for "Account" at bank 39, else
-//                  keys/plugin.key. Data is RC4 under that key, or SEED-CBC
-//                  (IV "GLASSFERN KITE..").
-//   special mode   (the merchant's acceptmethod holds "SPECIAL") "sessionkey" is
-//                  the Base64 of "SRC=PI&AG=RC4:", "encrypted" the bare Base64 of
-//                  the data under the merchant's key keys/<mid>.merchant.
+//                   SignAlgorithm=RSAwithSHA1&Data=<Base64>", keys in this order;
+//                  Version "4.0" exactly when realbankcode is "39"; <m> is
+//                  paymethod, or "SSBank" for "Account" at any bank but 39.
+//                  "sessionkey" is the Base64 of the 16-byte session key, RSA
+//                  PKCS #1 v1.5 under the method's certificate: keys/bank39.key
+//                  for "Account" at bank 39, else keys/plugin.key. Data is RC4
+//                  under that key (a SEED-CBC Data, IV "GLASSFERN KITE..", is
+//                  taken too), at most 12 KiB.
+//   special mode   (the acceptmethod of the merchant "mid" holds "SPECIAL")
+//                  "sessionkey" is the Base64 of "SRC=PI&AG=RC4:", "encrypted" the
+//                  bare Base64 of the data under the key of the item's merchant,
+//                  keys/<mid>.merchant. Its key never changes, so the same data
+//                  for the same merchant a second time counts as a replay.
 //   VCard          "Version=4.1&PayMethod=VCard&VCode=..&VQuota=..&VNoint=..&
 //                   RsaKeyNum=1&EncryptAlgorithm=NONE&SignAlgorithm=SHA1WithRSAEncryption&
 //                   VSessionKey=<url-encoded key>&Data=<url-encoded data>", not
-//                  encrypted; VSessionKey must be an unused ISP session key issued
-//                  for this mid and price ("sessionkey" may carry "_SP" after it).
-//   HPP            the data names "tid=", a phone transaction issued for this mid
-//                  and price, confirmed and not yet used.
-//   The data is "k=v&k=v" pairs; a "mid" or "price" in it must match the form's.
+//                  encrypted; VSessionKey is an unused ISP session key issued for
+//                  this mid, price and card code ("sessionkey" is the same key,
+//                  or it with "_SP" after it).
+//   The data is "k=v&k=v" pairs (for "MDX" exactly "Mondex Payment"); a "mid"
+//   or "price" in it must be the form's. "Account": the data starts with
+//   "rbankcode=43", or at bank 39 is the direct form with its "ts" token.
+//   Points ("price1", "price2"): the points at most the price, the card part
+//   the price or the rest of it. "HPP": the data names "tid=<tid>" of a phone
+//   transaction issued for this mid and price, confirmed and not yet used (and
+//   a "phone=" in it is that transaction's phone).
 //
-// Answers (JSON, UTF-8 where the text is ASCII; other bytes are escaped as
-// \u00XX of each CP949 byte so that the answer is always valid JSON):
-//   200 {"approved":true,"approval":"<8 digits>","method":"<paymethod>",
-//        "mid":"<mid>","amount":"<price>","fields":{"<k>":"<v>",...}}
-//   200 for a multiple payment:
-//       {"approved":true,"method":"<paymethod>","amount":"<sum>",
-//        "items":[{"index":1,"approval":"..","mid":"..","amount":"..","fields":{..}},...]}
-//   400 {"approved":false,"reason":"<what is wrong>"}   bad or tampered input
-//   409 {"approved":false,"reason":"..."}               replay, used or unconfirmed service state
-//   500 {"approved":false,"reason":"..."}               the ledger cannot be written
+// Answers (JSON in UTF-8: the CP949 texts are converted):
+//   200 {"approved":true,"method":"<paymethod>","approval":"<8 digits>",
+//        "mid":"<mid>","amount":"<price>","fields":{"<k>":"<v>",...},
+//        "data":"<the decrypted payment data as it stands>"}
+//   200 for a multiple payment, approved all together or not at all:
+//       {"approved":true,"method":"<paymethod>","amount":"<sum of the prices>",
+//        "items":[{"index":1,"approval":"..","mid":"..","amount":"..",
+//                  "fields":{..},"data":".."},...]}
+//   400 {"approved":false,"reason":"<what is wrong>"}   bad, tampered or undecryptable input
+//   409 {"approved":false,"reason":"..."}   replay; an ISP key or phone transaction
+//                                           unknown, used or unconfirmed; no merchant key
+//   500 {"approved":false,"reason":"..."}   the ledger cannot be written
+// A refusal records nothing; in a multiple payment its reason starts "item <i>: ".
 
 #include <filesystem>
 #include <functional>
@@ -79,8 +93,8 @@ struct MerchantTerms {
 using MerchantLookup = std::function<std::optional<MerchantTerms>(std::string_view mid)>;
 
 // The payment server's private keys, read from DIR/keys as make-demo-keys
-// lays them out: plugin.key, bank39.key (PEM, unencrypted), PI2.priv (PEM,
-// pass phrase 7350), and on demand <mid>.merchant (16 raw bytes).
+// lays them out: plugin.key and bank39.key (PEM, unencrypted) at load, and
+// for the special mode <mid>.merchant (16 raw bytes) when a payment needs it.
 class ServerKeys {
 public:
     // Null with `error` set when a key is missing or unreadable.
