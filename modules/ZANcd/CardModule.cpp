@@ -89,6 +89,7 @@ protected:
         fx::ComboBox companies(GetDlgItem(res::IDC_COMPANY));
         for (const CardCompany* company : m_companies)
             companies.AddString(company->name);
+        companies.SetCurSel(-1);  // the buyer picks the company
 
         const bool noInterest = m_session.noInterest != 0;
         m_months = InstalmentMonths(m_session.quotaBase.view());
@@ -111,7 +112,7 @@ protected:
             return Refuse(texts::kNumberCheck, res::IDC_NUMBER);
         const std::string month = TwoDigits(Text(res::IDC_EXPIRY_MONTH).view());
         const std::string year = Text(res::IDC_EXPIRY_YEAR).str();
-        if (!IsDigits(month, 2, 2) || !IsDigits(year, 2, 2))
+        if (!IsDigits(month, 2, 2) || month < "01" || month > "12" || !IsDigits(year, 2, 2))
             return Refuse(texts::kExpiryFormat, res::IDC_EXPIRY_MONTH);
         if (!ExpiryNotPast(year, month, CurrentYearMonth()))
             return Refuse(texts::kExpiryPast, res::IDC_EXPIRY_MONTH);
