@@ -11,6 +11,9 @@ namespace {
 
 bool isAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 bool isAsciiDigit(char c) { return c >= '0' && c <= '9'; }
+// ASCII punctuation or a blank: never a letter, a digit or a byte of a
+// double-byte character, so the name before it ends on a whole character.
+bool isSeparator(char c) { return c >= ' ' && c < 0x7F && !isAsciiLetter(c) && !isAsciiDigit(c); }
 
 }  // namespace
 
@@ -27,7 +30,7 @@ std::vector<Bank> ParseBankList(std::string_view list)
             continue;
         const std::string_view code = entry.substr(entry.size() - 2);
         const std::string_view name = entry.substr(0, entry.size() - 3);
-        if (!modkit::IsDigits(code, 2, 2) || name.empty())
+        if (!modkit::IsDigits(code, 2, 2) || name.empty() || !isSeparator(entry[entry.size() - 3]))
             continue;
         const bool known = std::any_of(banks.begin(), banks.end(), [&](const Bank& b) { return b.code == code; });
         if (!known)

@@ -17,8 +17,8 @@ struct Bank {
 // The banks a merchant offers, from the request's "realbankcode": entries
 // "<name><one separator byte><two-digit code>" joined by ":" (the receipt
 // reads the bank's name back from the same text), e.g. "국민은행,04:신한은행,88".
-// Entries without a name or without a two-digit code after their separator
-// are skipped; a code given twice keeps its first entry.
+// The separator is an ASCII punctuation byte or a blank. Entries without a
+// name, a separator or a two-digit code are skipped; a code given twice keeps its first entry.
 std::vector<Bank> ParseBankList(std::string_view list);
 
 // The list offered when the request names no bank the module can use.
