@@ -36,23 +36,18 @@ class FormReader {
 public:
     explicit FormReader(const ApproveForm& form) : m_form(form) {}
 
-    // The value of `key`; nothing with `refusal` set when it is missing (and
-    // `required`) or given twice.
+    // The value of `key`; nothing when it is missing (and `required`) or
+    // given twice, with `refusal` saying so unless it tells of an earlier fault.
     std::optional<std::string> Get(const std::string& key, bool required, Refusal& refusal) const
     {
         auto count = m_form.count(key);
-        if (count > 1) {
-            refusal = {400, "the field \"" + key + "\" is given twice"};
-            return std::nullopt;
-        }
-        if (count == 0) {
-            if (required)
-                refusal = {400, "the field \"" + key + "\" is missing"};
-            else
-                return std::string();
-            return std::nullopt;
-        }
-        return m_form.find(key)->second;
+        if (count == 1)
+            return m_form.find(key)->second;
+        if (count == 0 && !required)
+            return std::string();
+        if (refusal.reason.empty())
+            refusal = {400, "the field \"" + key + (count ? "\" is given twice" : "\" is missing")};
+        return std::nullopt;
     }
 
 private:

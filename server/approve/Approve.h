@@ -36,7 +36,7 @@
 //                  PKCS #1 v1.5 under the method's certificate: keys/bank39.key
 //                  for "Account" at bank 39, else keys/plugin.key. Data is RC4
 //                  under that key (a SEED-CBC Data, IV "GLASSFERN KITE..", is
-//                  taken too), at most 12 KiB.
+//                  taken too), at most 8 KiB.
 //   special mode   (the acceptmethod of the merchant "mid" holds "SPECIAL")
 //                  "sessionkey" is the Base64 of "SRC=PI&AG=RC4:", "encrypted" the
 //                  bare Base64 of the data under the key of the item's merchant,

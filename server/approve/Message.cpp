@@ -13,7 +13,7 @@ namespace {
 constexpr std::string_view kSpecialMarker = "SRC=PI&AG=RC4:";
 // Far above what a client makes (its data is a few kilobytes), far below
 // what would cost the server anything.
-constexpr size_t kMaxCiphertextBytes = 12 * 1024;
+constexpr size_t kMaxCiphertextBytes = 8 * 1024;
 
 constexpr std::array<std::string_view, 8> kMethods = {"Card", "VCard", "Account", "ZANcard",
                                                       "OCBPoint", "MDX", "HPP", "Nemo"};
