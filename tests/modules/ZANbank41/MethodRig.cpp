@@ -1,5 +1,9 @@
 #include "MethodRig.h"
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
 namespace zantest {
 
 namespace {
@@ -74,6 +78,33 @@ std::string MethodRun::Shown() const
     for (const std::string& line : process.out)
         text += "  " + line + "\n";
     return text + "stderr:\n" + process.err;
+}
+
+void ExpectMethodCase(const MethodRig& rig, const MethodCase& c)
+{
+    const MethodRun run = rig.Pay(rig.Script(c.goPayMethod), c.autoLines);
+    ASSERT_EQ(run.process.status, 0) << run.Shown();
+    std::vector<std::string> pages = {"dialog: 129"};
+    for (const std::string& page : c.pages)
+        pages.push_back("dialog: " + page);
+    EXPECT_EQ(run.dialogs, pages) << run.Shown();
+    EXPECT_EQ(run.msgboxes, c.msgboxes) << run.Shown();
+    EXPECT_EQ(run.payMethod, c.payMethod) << run.Shown();
+    EXPECT_EQ(run.cardCode, c.cardCode) << run.Shown();
+    for (const std::string& line : c.shows)
+        EXPECT_NE(std::find(run.controls.begin(), run.controls.end(), line), run.controls.end()) << line;
+    if (c.data.empty()) {
+        EXPECT_EQ(run.reply, "ERROR") << run.Shown();
+        EXPECT_EQ(run.sessionKey, "") << "nothing was encrypted";
+        EXPECT_EQ(rig.rig.RequestsFor(kCertPath), 0u);
+        return;
+    }
+    EXPECT_EQ(run.process.err, "") << run.Shown();
+    EXPECT_EQ(run.reply, "SUCCESS") << run.Shown();
+    const auto opened = rig.Open(run);
+    ASSERT_TRUE(opened) << run.Shown();
+    EXPECT_EQ(opened->payMethod, c.envelopeMethod);
+    EXPECT_EQ(opened->data, c.data);
 }
 
 std::string FormDecode(std::string_view text)

@@ -5,6 +5,8 @@
 // system directory, a merchant request that forces one method, and what a
 // run of `zanpay script --auto` printed, sorted by kind.
 
+#include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -44,6 +46,26 @@ public:
 
     PaymentRig rig;
 };
+
+// One run of a method with local checks only, as a row of a table: the
+// merchant forces the method, the script drives its pages, and the run
+// either pays (`data` is what the server decrypts) or is refused by a
+// message and cancelled (`data` empty).
+struct MethodCase {
+    const char* name;
+    std::string goPayMethod;
+    std::string autoLines;
+    std::vector<std::string> pages;     // the module's "dialog:" lines, in order
+    std::vector<std::string> msgboxes;  // UTF-8 text, TAB, caption
+    std::string payMethod;              // results of command 3
+    std::string cardCode;
+    std::string envelopeMethod;         // PayMethod of the envelope, when it pays
+    std::string data;
+    std::vector<std::string> shows = {};  // "control:" lines the script's dumps must print
+};
+inline void PrintTo(const MethodCase& c, std::ostream* out) { *out << c.name; }
+// Runs the case on `rig` and checks every expectation of the row.
+void ExpectMethodCase(const MethodRig& rig, const MethodCase& c);
 
 // "k=v&k=v" form body decoded: "+" is a blank, "%HH" a byte.
 std::string FormDecode(std::string_view text);
