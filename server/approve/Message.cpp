@@ -154,62 +154,6 @@ std::optional<Pairs> AsPaymentData(const std::string& plain, const PostedTerms& 
     return pairs;
 }
 
-// A phone payment stands on its transaction: issued for this merchant and
-// price, confirmed with the code the ARS call told, not used before, for
-// the phone the data names ("phone" or the module's "hnumber").
-bool PhoneTransactionHolds(const Pairs& fields, const PostedItem& item, Ledger& ledger, Refusal& refusal,
-                           OpenedItem& opened)
-{
-    auto refuse = [&refusal](std::string reason, int status = 400) {
-        Refuse(refusal, std::move(reason), status);
-        return false;
-    };
-    const std::string* tid = FindValue(fields, "tid");
-    if (!tid)
-        return refuse("the phone payment names no transaction");
-    auto transaction = ledger.FindPhoneTransaction(*tid);
-    if (!transaction)
-        return refuse("the phone transaction is unknown", 409);
-    if (!transaction->confirmed)
-        return refuse("the phone transaction is not confirmed", 409);
-    if (transaction->used)
-        return refuse("the phone transaction has been used", 409);
-    if (transaction->mid != item.mid || transaction->price != item.price)
-        return refuse("the phone transaction was made for another merchant or price", 409);
-    for (const char* key : {"phone", "hnumber"})
-        if (const std::string* phone = FindValue(fields, key); phone && *phone != transaction->phone)
-            return refuse("the phone payment names another phone than its transaction", 409);
-    opened.record.phoneTid = *tid;
-    return true;
-}
-
-// The mobile-phone module ends the payment window itself once the phone
-// company has confirmed the code, so no cipher step runs: the client's
-// "sessionkey" is empty and its "encrypted" is the plain payment data. What
-// vouches for it is the confirmed transaction it names, used up on approval.
-std::optional<OpenedItem> OpenPlainPhone(const PostedItem& item, const PostedTerms& terms, const ServerKeys& keys,
-                                         Ledger& ledger, Refusal& refusal)
-{
-    if (item.encrypted.size() > kMaxCiphertextBytes)
-        return Refuse(refusal, "the data is too long (" + std::to_string(item.encrypted.size()) + " bytes)");
-    auto fields = AsPaymentData(item.encrypted, terms);
-    if (!fields)
-        return Refuse(refusal, "the phone payment's data is not payment data");
-    if (auto fault = MethodDataFault(item.encrypted, *fields, item, terms))
-        return Refuse(refusal, *fault);
-    OpenedItem opened;
-    if (!PhoneTransactionHolds(*fields, item, ledger, refusal, opened))
-        return std::nullopt;
-    opened.data = item.encrypted;
-    opened.fields = std::move(*fields);
-    opened.record.mid = item.mid;
-    opened.record.method = terms.method;
-    opened.record.amount = item.price;
-    opened.record.fields = item.encrypted;
-    opened.record.digest = Hex(keys.impl().ciphers->Sha256("HPP\n" + item.mid + "\n\n" + item.encrypted));
-    return opened;
-}
-
 std::optional<OpenedItem> OpenVCard(const PostedItem& item, const PostedTerms& terms, const ServerKeys& keys,
                                     Ledger& ledger, Refusal& refusal)
 {
@@ -293,8 +237,6 @@ std::optional<OpenedItem> OpenItem(const PostedItem& item, const PostedTerms& te
 {
     if (terms.method == "VCard")
         return OpenVCard(item, terms, keys, ledger, refusal);
-    if (terms.method == "HPP" && item.sessionKey.empty())
-        return OpenPlainPhone(item, terms, keys, ledger, refusal);
 
     const ServerKeys::Impl& k = keys.impl();
     auto sealedKey = DecodeBase64(item.sessionKey);
@@ -363,8 +305,23 @@ std::optional<OpenedItem> OpenItem(const PostedItem& item, const PostedTerms& te
         return Refuse(refusal, *fault);
 
     OpenedItem opened;
-    if (terms.method == "HPP" && !PhoneTransactionHolds(*fields, item, ledger, refusal, opened))
-        return std::nullopt;
+    if (terms.method == "HPP") {
+        const std::string* tid = FindValue(*fields, "tid");
+        if (!tid)
+            return Refuse(refusal, "the phone payment names no transaction");
+        auto transaction = ledger.FindPhoneTransaction(*tid);
+        if (!transaction)
+            return Refuse(refusal, "the phone transaction is unknown", 409);
+        if (!transaction->confirmed)
+            return Refuse(refusal, "the phone transaction is not confirmed", 409);
+        if (transaction->used)
+            return Refuse(refusal, "the phone transaction has been used", 409);
+        if (transaction->mid != item.mid || transaction->price != item.price)
+            return Refuse(refusal, "the phone transaction was made for another merchant or price", 409);
+        if (const std::string* phone = FindValue(*fields, "phone"); phone && *phone != transaction->phone)
+            return Refuse(refusal, "the phone payment names another phone than its transaction", 409);
+        opened.record.phoneTid = *tid;
+    }
     opened.data = plain;
     opened.fields = std::move(*fields);
     opened.record.mid = item.mid;
