@@ -120,10 +120,12 @@ ApproveAnswer Approve(const ApproveForm& form, const ServerKeys& keys, const Mer
         return Refused("unknown merchant");
     PostedTerms posted{*method, *bankCode, *cardCode, terms->acceptmethod.find("SPECIAL") != std::string::npos};
 
+    // A mobile-phone payment may come without a cipher step, so without a session key.
+    const bool plainAllowed = *method == "HPP";
     std::vector<PostedItem> items;
     if (loopCount->empty()) {
         auto price = reader.Get("price", true, refusal);
-        auto sessionKey = reader.Get("sessionkey", true, refusal);
+        auto sessionKey = reader.Get("sessionkey", !plainAllowed, refusal);
         auto encrypted = reader.Get("encrypted", true, refusal);
         if (!price || !sessionKey || !encrypted)
             return Refused(refusal);
@@ -138,7 +140,7 @@ ApproveAnswer Approve(const ApproveForm& form, const ServerKeys& keys, const Mer
             const std::string n = std::to_string(i);
             auto itemMid = reader.Get("mid_" + n, true, refusal);
             auto price = reader.Get("price_" + n, true, refusal);
-            auto sessionKey = reader.Get("sessionkey_" + n, true, refusal);
+            auto sessionKey = reader.Get("sessionkey_" + n, !plainAllowed, refusal);
             auto encrypted = reader.Get("encrypted_" + n, true, refusal);
             if (!itemMid || !price || !sessionKey || !encrypted)
                 return Refused(refusal);

@@ -54,6 +54,13 @@ public:
         return Results(*s, "demo001", "9900");
     }
 
+    // The phone's plain data, as its module leaves it without a cipher step.
+    static ApproveForm PlainPhoneForm(const std::string& code)
+    {
+        return {{"paymethod", "HPP"}, {"sessionkey", ""}, {"mid", "demo001"}, {"price", "9900"},
+                {"encrypted", "hnumber=01099998888&authnumber=" + code + "&carrier=KTF&tid=" + kTid}};
+    }
+
     // The Data of an envelope changed through its bytes, put back as the client writes it.
     static void ChangeData(ApproveForm& form, const std::function<void(std::string&)>& change)
     {
@@ -255,6 +262,22 @@ TEST_F(ApproveRefusalTest, EachFaultIsRefusedAndNothingIsRecorded)
          400, "not the message's"},
         {"phone transaction not confirmed",
          [](ApproveRefusalTest& t) { return t.PhoneForm(); }, 409, "not confirmed"},
+        {"plain phone payment before its confirmation",
+         [](ApproveRefusalTest& t) { return t.PlainPhoneForm(""); }, 409, "not confirmed"},
+        {"plain phone payment with another authorisation number",
+         [](ApproveRefusalTest& t) {
+             EXPECT_TRUE(t.ledger->ConfirmPhoneTransaction(kTid, "123456") ||
+                         t.ledger->FindPhoneTransaction(kTid)->confirmed);
+             return t.PlainPhoneForm("654321");
+         },
+         409, "authorisation number"},
+        {"plain phone payment without its authorisation number",
+         [](ApproveRefusalTest& t) {
+             auto f = t.PlainPhoneForm("");
+             t.Replace(f, "encrypted", "authnumber=&", "");
+             return f;
+         },
+         409, "authorisation number"},
         {"item count that is no number",
          [](ApproveRefusalTest& t) {
              auto f = t.CardForm();

@@ -62,6 +62,7 @@ TEST(CodecTest, PaymentDataIsPairsOfCleanText)
         {"name=A&B Co&next=1", Pairs{{"name", "A&B Co"}, {"next", "1"}}},
         {"a=1&", Pairs{{"a", "1&"}}},
         {"name=\xc4\xab\xb5\xe5", Pairs{{"name", "\xc4\xab\xb5\xe5"}}},
+        {"ocbnumber=9&x=1&ocbnumber=9", Pairs{{"ocbnumber", "9"}, {"x", "1"}}},
         {"a=1&a=2", std::nullopt},                  // which one would count?
         {"=1", std::nullopt},
         {"a", std::nullopt},
