@@ -167,27 +167,6 @@ TEST_F(ApproveMethodsTest, MultiplePaymentIsApprovedItemByItem)
     EXPECT_EQ(payments[1].fields, "cardno=4111111111111111&item=2");
 }
 
-TEST_F(ApproveMethodsTest, PlainPhonePaymentRestsOnItsConfirmedTransaction)
-{
-    // The phone's window ends without a cipher step: its module's data as it wrote it.
-    ASSERT_TRUE(ledger->AddPhoneTransaction({kTid, "01012345678", "SKT", "demo001", "9900", 1, false, "", false}));
-    ASSERT_TRUE(ledger->ConfirmPhoneTransaction(kTid, "123456"));
-    const std::string data = "hnumber=01012345678&authnumber=123456&carrier=SKT&tid=" + std::string(kTid);
-    zan::server::ApproveForm form = {{"paymethod", "HPP"}, {"sessionkey", ""}, {"encrypted", data},
-                                     {"uid", ""},          {"mid", "demo001"},  {"price", "9900"}};
-    auto answer = Post(form);
-    ASSERT_EQ(answer.status, 200) << answer.json;
-    auto json = Json(answer);
-    EXPECT_EQ(json["method"], "HPP");
-    EXPECT_EQ(json["fields"]["authnumber"], "123456");
-    EXPECT_EQ(json["data"], data);
-    auto payments = ledger->Payments();
-    ASSERT_EQ(payments.size(), 1u);
-    EXPECT_EQ(payments[0].phoneTid, kTid);
-    EXPECT_EQ(payments[0].fields, data);
-    EXPECT_TRUE(ledger->FindPhoneTransaction(kTid)->used);
-}
-
 // The same message opened with the openssl tool alone: the server's answer
 // is what an independent decryption gives.
 TEST_F(ApproveMethodsTest, AnswerMatchesTheOpensslToolsDecryption)

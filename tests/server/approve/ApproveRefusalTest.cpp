@@ -262,8 +262,6 @@ TEST_F(ApproveRefusalTest, EachFaultIsRefusedAndNothingIsRecorded)
          400, "not the message's"},
         {"phone transaction not confirmed",
          [](ApproveRefusalTest& t) { return t.PhoneForm(); }, 409, "not confirmed"},
-        {"plain phone payment before its confirmation",
-         [](ApproveRefusalTest& t) { return t.PlainPhoneForm(""); }, 409, "not confirmed"},
         {"plain phone payment with another authorisation number",
          [](ApproveRefusalTest& t) {
              EXPECT_TRUE(t.ledger->ConfirmPhoneTransaction(kTid, "123456") ||
@@ -403,6 +401,57 @@ TEST_F(ApproveRefusalTest, MultiplePaymentIsAllOrNothing)
     auto answer2 = Post(twice);
     EXPECT_EQ(answer2.status, 409) << answer2.json;
     EXPECT_EQ(Recorded(), before);
+}
+
+// The mobile-phone module ends the window itself, so the client posts its
+// payment unencrypted: an empty session key and the plain data. The
+// confirmed transaction it names is what the server goes by.
+TEST_F(ApproveRefusalTest, PlainPhonePaymentStandsOnItsConfirmedTransaction)
+{
+    const std::string data = std::string("hnumber=01099998888&authnumber=123456&carrier=KTF&tid=") + kTid;
+    auto plainPhone = [&](const std::string& price, const std::string& encrypted) {
+        return ApproveForm{{"paymethod", "HPP"}, {"sessionkey", ""}, {"encrypted", encrypted},
+                           {"mid", "demo001"},   {"price", price},   {"cardcode", ""}};
+    };
+    auto unconfirmed = Post(plainPhone("9900", data));
+    EXPECT_EQ(unconfirmed.status, 409) << unconfirmed.json;
+    EXPECT_NE(unconfirmed.json.find("not confirmed"), std::string::npos) << unconfirmed.json;
+
+    ASSERT_TRUE(ledger->ConfirmPhoneTransaction(kTid, "123456"));
+    const struct {
+        const char* name;
+        std::string price, encrypted;
+        int status;
+        const char* reason;
+    } refusals[] = {
+        {"another price", "9901", data, 409, "another merchant or price"},
+        {"another phone", "9900", "hnumber=01000000000&authnumber=123456&carrier=KTF&tid=" + std::string(kTid), 409,
+         "another phone"},
+        {"no transaction", "9900", "hnumber=01099998888&authnumber=123456", 400, "names no transaction"},
+        {"not payment data", "9900", "", 400, "not payment data"},
+    };
+    for (const auto& c : refusals) {
+        SCOPED_TRACE(c.name);
+        auto answer = Post(plainPhone(c.price, c.encrypted));
+        EXPECT_EQ(answer.status, c.status) << answer.json;
+        EXPECT_NE(answer.json.find(c.reason), std::string::npos) << answer.json;
+    }
+    EXPECT_TRUE(ledger->Payments().empty());
+    EXPECT_FALSE(ledger->FindPhoneTransaction(kTid)->used);
+
+    auto paid = Post(plainPhone("9900", data));
+    ASSERT_EQ(paid.status, 200) << paid.json;
+    auto json = Json(paid);
+    EXPECT_EQ(json["method"], "HPP");
+    EXPECT_EQ(json["amount"], "9900");
+    EXPECT_EQ(json["fields"]["tid"], kTid);
+    ASSERT_EQ(ledger->Payments().size(), 1u);
+    EXPECT_EQ(ledger->Payments()[0].fields, data);
+    EXPECT_TRUE(ledger->FindPhoneTransaction(kTid)->used);
+
+    auto again = Post(plainPhone("9900", data));
+    EXPECT_EQ(again.status, 409) << again.json;
+    EXPECT_EQ(ledger->Payments().size(), 1u);
 }
 
 }  // namespace
