@@ -84,9 +84,8 @@ const ModulePages* findModule(std::string_view file)
     return nullptr;
 }
 
-// A plausible request as a shop sends it, and what the first page of the
-// account transfer would have accepted: the later pages show it. No plug-in
-// URL, so that nothing is fetched and every service call fails at once.
+// A plausible request as a shop sends it. No plug-in URL, so that nothing is
+// fetched and every service call fails at once.
 PaySession sampleSession(const ModulePages& module)
 {
     PaySession session{};
@@ -99,9 +98,16 @@ PaySession sampleSession(const ModulePages& module)
     session.quotaBase = "2:3:6:12";
     session.requestBankCode = texts::kSampleBankList;
     session.bankApi = module.bankApi;
+    return session;
+}
+
+// What the account transfer's first page leaves in the session once the
+// bank's service has confirmed the account, for the later pages to show; the
+// gallery asks no service.
+void acceptSampleAccount(PaySession& session)
+{
     session.resultBankCode = "04";
     session.accountNumber = "1234567890";
-    return session;
 }
 
 // The payment window as a picture: a module's notification is answered but
@@ -170,6 +176,8 @@ int RenderModuleGallery(const char* dir, const char* file)
         if (save(window, std::string(dir) + "/ZANmain_129_" + stem + "_step" + std::to_string(step) + ".png"))
             ++written;
         enterSamples(window, module->number, step);
+        if (module->number == method::Account && step == 0)
+            acceptSampleAccount(session);
     }
     window.ReleaseModule();
     window.DestroyWindow();
