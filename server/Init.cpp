@@ -255,7 +255,7 @@ std::string CertsInfoOf(const fs::path& dir)
 
 int RunInit(const InitOptions& options, std::ostream& out, std::ostream& err)
 {
-    if (fs::exists(options.dir / "merchants.ini") && !options.force) {
+    if (fs::exists(options.dir / "keys" / "plugin.key") && !options.force) {
         err << "zanpay-server: " << options.dir.string()
             << " is already a server folder (init --force makes its keys and files anew)\n";
         return 2;

@@ -1,8 +1,8 @@
 #pragma once
 // `zanpay-server init DIR [--from BUILDOUT] [--force]`: makes a server folder.
 //
-//   DIR/merchants.ini        the merchants (sample ones; kept by --force)
-//   DIR/services.ini         what the module services accept (kept by --force)
+//   DIR/merchants.ini        the merchants (sample ones when there is none yet)
+//   DIR/services.ini         what the module services accept (the defaults when there is none yet)
 //   DIR/keys/                private halves and raw merchant keys, mode 0700/0600:
 //                            plugin.key bank39.key PI2.priv PI2.pub
 //                            <mid>.merchant <mid>.sealed <mid>.wrapped
@@ -15,10 +15,12 @@
 //                            library ZANcrypt32.dll, packed as the client fetches them
 //   DIR/files/ZANver41.tbl   the certificates' versions ([CERTIFICATE] 00, 39)
 //
-// A folder that holds merchants.ini is initialised: init refuses it unless
-// --force, which makes every key, certificate and packed file anew (raising
-// the certificates' versions, so that clients fetch the new ones) and keeps
-// merchants.ini, services.ini, the ledger and the TLS files.
+// A folder that holds the server's key (keys/plugin.key) is initialised:
+// init refuses it unless --force, which makes every key, certificate and
+// packed file anew (raising the certificates' versions, so that clients
+// fetch the new ones). A merchants.ini or services.ini already in DIR is
+// always kept (an operator may write them before the first init), and so
+// are the ledger and the TLS files.
 
 #include <filesystem>
 #include <iosfwd>

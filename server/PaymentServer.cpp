@@ -258,7 +258,23 @@ int RunServer(const RunOptions& options, std::ostream& out, std::ostream& err)
     SignalStop signals;
     Site site(dir, std::move(*merchants), *settings, std::move(keys), *ledger);
     site.Mount(*server);
+    // Without the library's SO_REUSEPORT: a port another server holds is
+    // refused, not shared with it.
+    server->set_socket_options([](socket_t sock) {
+        int yes = 1;
+        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    });
     server->set_payload_max_length(kMaxRequestBody);
+    // The limit above is checked against Content-Length before the body is
+    // read; a body of unannounced length (chunked) would be read whole
+    // first, so it is refused before it is read.
+    server->set_pre_routing_handler([](const httplib::Request& req, httplib::Response& res) {
+        if (!req.has_header("Transfer-Encoding"))
+            return httplib::Server::HandlerResponse::Unhandled;
+        res.status = 411;
+        res.set_header("Connection", "close");
+        return httplib::Server::HandlerResponse::Handled;
+    });
     std::mutex logLock;
     server->set_logger([&](const httplib::Request& req, const httplib::Response& res) {
         std::lock_guard<std::mutex> lock(logLock);

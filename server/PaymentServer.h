@@ -12,7 +12,8 @@
 // Standard output: first "listening on <url>" (the plug-in base URL, ending
 // in "/"), then one line per request: "<peer> <method> <path> <status> <bytes>",
 // bytes outside printable ASCII escaped as \xHH. A request whose body is over
-// 1 MB is refused with 413 before it is read.
+// 1 MB is refused with 413 before it is read; one whose body comes without a
+// length (Transfer-Encoding) with 411.
 
 #include <filesystem>
 #include <iosfwd>
