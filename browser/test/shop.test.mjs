@@ -97,7 +97,8 @@ async function pressPay(page) {
 
 function ledger() {
   const out = execFileSync('sqlite3', ['-json', path.join(serverDir, 'ledger.db'),
-                                       'SELECT approval, mid, method, amount FROM payments ORDER BY id'],
+                                       'SELECT CAST(approval AS TEXT) AS approval, CAST(mid AS TEXT) AS mid, ' +
+                                       'CAST(method AS TEXT) AS method, CAST(amount AS TEXT) AS amount FROM payments ORDER BY id'],
                            { encoding: 'utf8' });
   return out.trim() ? JSON.parse(out) : [];
 }

@@ -62,24 +62,6 @@ void refuse(httplib::Response& res, int status, const std::string& reason)
     answerJson(res, status, Json{{"approved", false}, {"reason", reason}});
 }
 
-// The approval's JSON carries each code page 949 byte of a text as
-// \u00XX; this turns such a text back into those bytes and then into UTF-8.
-std::string textOfApproval(const std::string& escaped)
-{
-    std::string bytes;
-    for (size_t i = 0; i < escaped.size(); ++i) {
-        const auto c = static_cast<unsigned char>(escaped[i]);
-        if (c < 0x80) {
-            bytes += static_cast<char>(c);
-        } else if ((c == 0xc2 || c == 0xc3) && i + 1 < escaped.size()) {
-            bytes += static_cast<char>(((c & 0x03) << 6) | (static_cast<unsigned char>(escaped[++i]) & 0x3f));
-        } else {
-            return escaped;  // not a byte-per-character text: it is UTF-8 already
-        }
-    }
-    return Cp949ToUtf8(bytes).value_or(escaped);
-}
-
 Json checkout(const ShopSettings& settings, const std::string& productId)
 {
     const Json& product = catalog()["products"][productId];
@@ -147,7 +129,7 @@ void order(const httplib::Request& req, httplib::Response& res, const ShopSettin
     if (!body.is_object() || !body.value("approved", false)) {
         std::string reason = message("badAnswer");
         if (body.is_object() && body.contains("reason") && body["reason"].is_string())
-            reason = textOfApproval(body["reason"].get<std::string>());
+            reason = body["reason"].get<std::string>();  // UTF-8 already
         return refuse(res, answer.status >= 400 ? answer.status : 502, reason);
     }
     answerJson(res, 200,
