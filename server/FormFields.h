@@ -1,0 +1,23 @@
+#pragma once
+// A form body as the client posts it: "k=v&k=v", each part percent-encoded
+// ("+" for a blank), values in code page 949 bytes.
+
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace zan::server {
+
+using FormFields = std::map<std::string, std::string>;
+
+// Nothing when a "%" is not followed by two hex digits, a part has no "="
+// or an empty key, or a key comes twice: the server never guesses which of
+// two values the sender meant. Empty parts ("a=1&&b=2", a final "&") are
+// skipped.
+std::optional<FormFields> ParseForm(std::string_view body);
+
+// Percent-decoding of one part; nothing on a malformed escape.
+std::optional<std::string> PercentDecode(std::string_view text);
+
+}  // namespace zan::server
