@@ -62,7 +62,7 @@ void refuse(httplib::Response& res, int status, const std::string& reason)
     answerJson(res, status, Json{{"approved", false}, {"reason", reason}});
 }
 
-Json checkout(const ShopSettings& settings, const std::string& productId)
+Json checkout(const ShopSettings& settings, const std::string& host, const std::string& productId)
 {
     const Json& product = catalog()["products"][productId];
     Json request = Json::array({
@@ -78,7 +78,7 @@ Json checkout(const ShopSettings& settings, const std::string& productId)
     return Json{{"product", productId},
                 {"goodname", product["goodname"]},
                 {"price", product["price"]},
-                {"pluginUrl", settings.pluginUrl},
+                {"pluginUrl", settings.scheme + "://" + host + "/"},
                 {"request", request},
                 {"results", kResultKeys}};
 }
@@ -155,7 +155,7 @@ void RegisterShopRoutes(httplib::Server& server, const ShopSettings& settings, S
         const std::string productId = req.get_param_value("product");
         if (!knownProduct(productId))
             return refuse(res, 404, message("unknownProduct"));
-        answerJson(res, 200, checkout(settings, productId));
+        answerJson(res, 200, checkout(settings, req.get_header_value("Host"), productId));
     });
     server.Post("/shop/order", [settings, approve = std::move(approve)](const httplib::Request& req,
                                                                       httplib::Response& res) {

@@ -3,6 +3,8 @@
 // script pays through the buyer's zanvel extension, and the shop's own
 // server side, which asks the payment server's approval for what the page
 // posts, with the merchant id and the price from the shop's own records.
+// The shop lives on the payment server itself, so the plug-in address it
+// gives the page is that server's root as the page reached it.
 //
 //   GET  /shop/            the product page (also shop.js, shop.css)
 //   GET  /shop/checkout?product=P
@@ -27,7 +29,7 @@ namespace zan::server {
 
 struct ShopSettings {
     std::string mid;         // the shop's merchant id on this payment server
-    std::string pluginUrl;   // the plug-in address pages open the payment with
+    std::string scheme;      // "http" or "https": the payment server's own
     std::string certsInfo;   // the certificate versions the server announces ("certsinfo")
 };
 
