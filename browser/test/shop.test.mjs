@@ -167,10 +167,14 @@ after(async () => {
 
 describe('the demo shop in Chromium', () => {
   let browser;
+  let approvedOrder = ''; // the form the page posted for an approved payment
   before(async () => { browser = await launch('main'); });
 
   test('pressing pay runs the payment window and shows the approval the ledger holds', async () => {
     const page = await browser.newPage();
+    page.on('request', (request) => {
+      if (request.url().endsWith('/shop/order')) approvedOrder = request.postData();
+    });
     const state = await pressPay(page);
     const text = await page.locator('#status').innerText();
     assert.equal(state, 'approved', text);
@@ -182,6 +186,46 @@ describe('the demo shop in Chromium', () => {
     assert.equal(entries[0].method, 'Card');
     assert.equal(entries[0].amount, '25000');
     await page.close();
+  });
+
+  test('a payment the server refuses shows the reason and records nothing', async () => {
+    const page = await browser.newPage();
+    // The results are altered on their way to the shop, as a forged message would be.
+    await page.route('**/shop/order', (route) => {
+      const form = new URLSearchParams(route.request().postData());
+      const encrypted = form.get('encrypted');
+      form.set('encrypted', encrypted.replace(/Data=(.)/, (all, c) => 'Data=' + (c === 'A' ? 'B' : 'A')));
+      route.continue({ postData: form.toString() });
+    });
+    const before = ledger().length;
+    assert.equal(await pressPay(page), 'refused');
+    assert.match(await page.locator('#status').innerText(), /결제가 거절되었습니다\.\n사유: \S/);
+    assert.equal(ledger().length, before);
+    await page.close();
+  });
+
+  test("the shop's server side refuses what it cannot take and records nothing", async () => {
+    assert.ok(approvedOrder.includes('encrypted='), 'an approved order was seen');
+    const cases = [
+      ['product=nothing', 400, /알 수 없는 상품/],
+      ['product=mouse&price=1', 400, /형식이 올바르지 않습니다/],      // the price is the shop's own
+      ['product=mouse&mid=other', 400, /형식이 올바르지 않습니다/],
+      ['product=mouse&product=mouse', 400, /형식이 올바르지 않습니다/],
+      ['product=mouse&encrypted=%zz', 400, /형식이 올바르지 않습니다/],
+      ['product=mouse', 400, /./],                                       // no results at all
+      [approvedOrder, 409, /./],                                         // the same payment again
+    ];
+    const before = ledger();
+    for (const [body, status, reason] of cases) {
+      const answer = await fetch(new URL('order', shopUrl), {
+        method: 'POST', body, headers: { 'Content-Type': 'application/x-www-form-urlencoded' },
+      });
+      const json = await answer.json();
+      assert.equal(answer.status, status, body);
+      assert.equal(json.approved, false, body);
+      assert.match(json.reason, reason, body);
+    }
+    assert.deepEqual(ledger(), before);
   });
 
   test('two tabs paying at once each get an approval of their own', async () => {
