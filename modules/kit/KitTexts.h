@@ -1,0 +1,10 @@
+#pragma once
+// The Korean texts the kit itself shows (code page 949; KitTexts.cpp).
+
+namespace zan::modkit::texts {
+
+extern const char kLumpSum[];       // "일시불"
+extern const char kMonthsFormat[];  // "%d개월"
+extern const char kInterestFree[];  // " (무이자)"
+
+}  // namespace zan::modkit::texts
