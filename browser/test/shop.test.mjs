@@ -83,6 +83,13 @@ async function launch(name, { extension = true, registered = true } = {}) {
   return context;
 }
 
+// A new tab of `browser`, closed when test `t` ends, whatever its outcome.
+async function openPage(t, browser) {
+  const page = await browser.newPage();
+  t.after(() => page.close().catch(() => {}));
+  return page;
+}
+
 // Starts the shop's payment and answers the state the page settles on.
 async function pressPay(page) {
   await page.goto(shopUrl);
@@ -170,8 +177,8 @@ describe('the demo shop in Chromium', () => {
   let approvedOrder = ''; // the form the page posted for an approved payment
   before(async () => { browser = await launch('main'); });
 
-  test('pressing pay runs the payment window and shows the approval the ledger holds', async () => {
-    const page = await browser.newPage();
+  test('pressing pay runs the payment window and shows the approval the ledger holds', async (t) => {
+    const page = await openPage(t, browser);
     page.on('request', (request) => {
       if (request.url().endsWith('/shop/order')) approvedOrder = request.postData();
     });
@@ -185,26 +192,23 @@ describe('the demo shop in Chromium', () => {
     assert.equal(entries.length, 1, JSON.stringify(ledger()));
     assert.equal(entries[0].method, 'Card');
     assert.equal(entries[0].amount, '25000');
-    await page.close();
   });
 
-  test('a payment the server refuses shows the reason and records nothing', async () => {
-    const page = await browser.newPage();
+  test('a payment the server refuses shows the reason and records nothing', async (t) => {
+    const page = await openPage(t, browser);
     // The results are altered on their way to the shop, as a forged message would be.
     await page.route('**/shop/order', (route) => {
       const form = new URLSearchParams(route.request().postData());
-      const encrypted = form.get('encrypted');
-      form.set('encrypted', encrypted.replace(/Data=(.)/, (all, c) => 'Data=' + (c === 'A' ? 'B' : 'A')));
+      form.set('encrypted', form.get('encrypted').replace('RsaKeyNum=1', 'RsaKeyNum=2'));
       route.continue({ postData: form.toString() });
     });
     const before = ledger().length;
     assert.equal(await pressPay(page), 'refused');
     assert.match(await page.locator('#status').innerText(), /결제가 거절되었습니다\.\n사유: \S/);
     assert.equal(ledger().length, before);
-    await page.close();
   });
 
-  test("the shop's server side refuses what it cannot take and records nothing", async () => {
+  test("the shop's server side refuses what it cannot take and records nothing", async (t) => {
     assert.ok(approvedOrder.includes('encrypted='), 'an approved order was seen');
     const cases = [
       ['product=nothing', 400, /알 수 없는 상품/],
@@ -228,20 +232,19 @@ describe('the demo shop in Chromium', () => {
     assert.deepEqual(ledger(), before);
   });
 
-  test('two tabs paying at once each get an approval of their own', async () => {
+  test('two tabs paying at once each get an approval of their own', async (t) => {
     const before = ledger().length;
-    const pages = [await browser.newPage(), await browser.newPage()];
+    const pages = [await openPage(t, browser), await openPage(t, browser)];
     const states = await Promise.all(pages.map(pressPay));
     assert.deepEqual(states, ['approved', 'approved']);
     const approvals = await Promise.all(pages.map((page) => page.locator('#approval').innerText()));
     assert.notEqual(approvals[0], approvals[1]);
     const recorded = ledger().slice(before).map((entry) => entry.approval).sort();
     assert.deepEqual(recorded, [...approvals].sort());
-    for (const page of pages) await page.close();
   });
 
-  test('each tab has its own payment session', async () => {
-    const pages = [await browser.newPage(), await browser.newPage()];
+  test('each tab has its own payment session', async (t) => {
+    const pages = [await openPage(t, browser), await openPage(t, browser)];
     for (const page of pages) await page.goto(shopUrl);
     const call = (page, ...args) => page.evaluate((a) => window.zanvel.MInterface(...a), args);
     for (const [i, page] of pages.entries()) {
@@ -254,28 +257,26 @@ describe('the demo shop in Chromium', () => {
     assert.equal(await call(pages[0], 1), 'SUCCESS');
     assert.equal(await call(pages[1], 3, 'buyername'), '김영희');
     assert.equal(await call(pages[1], 1), 'SUCCESS');
-    for (const page of pages) await page.close();
   });
 
-  test('closing or leaving the page ends its native host', async () => {
-    const page = await browser.newPage();
+  test('closing or leaving the page ends its native host', async (t) => {
+    const page = await openPage(t, browser);
     await page.goto(shopUrl);
     const open = () => page.evaluate(() => window.zanvel.MInterface(0, 'http://127.0.0.1:9/plugin/'));
     // The hosts of the pages closed before have ended.
     await until(() => hostsRunning().length === 0, 'the hosts of earlier pages to end');
-    const left = 0;
     assert.equal(await open(), 'SUCCESS');
-    assert.equal(hostsRunning().length, left + 1);
+    assert.equal(hostsRunning().length, 1);
     await page.goto(shopUrl + '?again');
-    await until(() => hostsRunning().length === left, 'the host to end after navigation');
+    await until(() => hostsRunning().length === 0, 'the host to end after navigation');
     assert.equal(await open(), 'SUCCESS');
-    assert.equal(hostsRunning().length, left + 1);
+    assert.equal(hostsRunning().length, 1);
     await page.close();
-    await until(() => hostsRunning().length === left, 'the host to end after the tab closed');
+    await until(() => hostsRunning().length === 0, 'the host to end after the tab closed');
   });
 
-  test('calls with bad arguments are refused in the page and the session stays usable', async () => {
-    const page = await browser.newPage();
+  test('calls with bad arguments are refused in the page and the session stays usable', async (t) => {
+    const page = await openPage(t, browser);
     await page.goto(shopUrl);
     const outcome = await page.evaluate(async () => {
       const answers = [];
@@ -292,14 +293,13 @@ describe('the demo shop in Chromium', () => {
       return answers;
     });
     assert.deepEqual(outcome, ['TypeError', 'TypeError', 'TypeError', 'SUCCESS', 'SUCCESS']);
-    await page.close();
   });
 });
 
 describe('the demo shop without the payment client', () => {
-  test('a browser without the extension shows the missing-extension message', async () => {
+  test('a browser without the extension shows the missing-extension message', async (t) => {
     const browser = await launch('plain', { extension: false, registered: false });
-    const page = await browser.newPage();
+    const page = await openPage(t, browser);
     await page.goto(shopUrl);
     await page.locator('#pay:enabled').waitFor({ timeout: WAIT_MS });
     assert.equal(await page.locator('#status').getAttribute('data-state'), 'missing-extension');
@@ -309,9 +309,9 @@ describe('the demo shop without the payment client', () => {
     await page.screenshot({ path: path.join(PICTURES, 'shop-no-extension.png'), fullPage: true });
   });
 
-  test('the extension without the native host shows the missing-host message', async () => {
+  test('the extension without the native host shows the missing-host message', async (t) => {
     const browser = await launch('unregistered', { extension: true, registered: false });
-    const page = await browser.newPage();
+    const page = await openPage(t, browser);
     const before = ledger().length;
     assert.equal(await pressPay(page), 'missing-host');
     assert.match(await page.locator('#status').innerText(), /zanpay-native/);
