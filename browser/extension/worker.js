@@ -58,7 +58,8 @@ chrome.runtime.onConnect.addListener((page) => {
   sessions.set(tabId, session);
 
   page.onMessage.addListener((message) => {
-    if (sessions.get(tabId) !== session) return;
+    if (sessions.get(tabId) !== session || !message || !Number.isInteger(message.id) ||
+        !Array.isArray(message.call)) return;
     if (!session.host) session.host = openHost(tabId, session);
     session.waiting.add(message.id);
     session.host.postMessage({ id: message.id, call: message.call });
