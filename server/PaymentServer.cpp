@@ -15,6 +15,7 @@
 
 #include "server/Charset.h"
 #include "server/FormFields.h"
+#include "server/Init.h"
 #include "server/Merchants.h"
 #include "server/ModuleServices.h"
 #include "server/PluginFolder.h"
@@ -23,6 +24,7 @@
 #include "server/TlsFiles.h"
 #include "server/approve/Approve.h"
 #include "server/ledger/Ledger.h"
+#include "server/shop/ShopRoutes.h"
 
 namespace zan::server {
 
@@ -156,6 +158,16 @@ public:
         server.Post("/approve", [this](const httplib::Request& req, httplib::Response& res) { approve(req, res); });
     }
 
+    ApproveAnswer Approval(const ApproveForm& form)
+    {
+        const MerchantLookup lookup = [this](std::string_view mid) -> std::optional<MerchantTerms> {
+            if (const Merchant* m = m_merchants.Find(mid))
+                return MerchantTerms{m->acceptmethod};
+            return std::nullopt;
+        };
+        return Approve(form, *m_keys, lookup, m_ledger);
+    }
+
 private:
     void merchantInfo(const httplib::Request& req, httplib::Response& res) const
     {
@@ -192,12 +204,7 @@ private:
                             "application/json");
             return;
         }
-        const MerchantLookup lookup = [this](std::string_view mid) -> std::optional<MerchantTerms> {
-            if (const Merchant* m = m_merchants.Find(mid))
-                return MerchantTerms{m->acceptmethod};
-            return std::nullopt;
-        };
-        ApproveAnswer answer = Approve(*form, *m_keys, lookup, m_ledger);
+        ApproveAnswer answer = Approval(*form);
         res.status = answer.status;
         res.set_content(answer.json, "application/json");
     }
@@ -264,6 +271,9 @@ int RunServer(const RunOptions& options, std::ostream& out, std::ostream& err)
         int yes = 1;
         setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
     });
+    // The demo shop sells as the sample merchant that offers every method.
+    RegisterShopRoutes(*server, ShopSettings{"demo001", scheme, CertsInfoOf(dir)},
+                       [&site](const ApproveForm& form) { return site.Approval(form); });
     server->set_payload_max_length(kMaxRequestBody);
     // The limit above is checked against Content-Length before the body is
     // read; a body of unannounced length (chunked) would be read whole
