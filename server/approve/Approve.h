@@ -98,7 +98,7 @@ struct MerchantTerms {
 // Gives the terms of a merchant id, or nothing for an unknown merchant.
 using MerchantLookup = std::function<std::optional<MerchantTerms>(std::string_view mid)>;
 
-// The payment server's private keys, read from DIR/keys as make-demo-keys
+// The payment server's private keys, read from DIR/keys as `zanpay-server init`
 // lays them out: plugin.key and bank39.key (PEM, unencrypted) at load, and
 // for the special mode <mid>.merchant (16 raw bytes) when a payment needs it.
 class ServerKeys {

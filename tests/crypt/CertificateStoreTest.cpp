@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 #include "CryptLibrary.h"
 #include "TestServer.h"
@@ -271,14 +272,16 @@ TEST_F(SpecialModeTest, Failures)
     EXPECT_FALSE(fs::exists(root.windows() + "/evil"));
 }
 
-// The demo server's own keys, as server/make-demo-keys lays them out and a
+// The demo server's own keys, as `zanpay-server init` lays them out and a
 // plain file server serves them: special mode fetches the packed private key
 // and merchant key, and what it encrypts opens under the merchant key.
 TEST_F(CertificateStoreTest, SpecialModeWithTheDemoServersKeys)
 {
     const std::string demo = root.path() + "/demo-server";
-    const std::string command = std::string("'") + ZAN_SOURCE_DIR + "/server/make-demo-keys' '" + demo +
-                                "' demo001 >/dev/null";
+    fs::create_directories(demo);
+    std::ofstream(demo + "/merchants.ini") << "[demo001]\nacceptmethod=VERIFY:NOSELF:SPECIAL\n";
+    const std::string command = "'" + TempMachineRoot::buildOutputDir() + "/zanpay-server' init '" + demo +
+                                "' >/dev/null";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
     for (const char* folder : {"cert", "special"})
         for (const auto& file : fs::directory_iterator(demo + "/" + folder))

@@ -3,13 +3,14 @@
 // (ZANcrypt32 through LoadDLL, from a temporary machine root that holds the
 // server's certificates and special-mode files as the client would have
 // fetched them) makes each message; the server's keys come from
-// server/make-demo-keys, once for the whole suite.
+// `zanpay-server init`, once for the whole suite.
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 
@@ -61,8 +62,14 @@ public:
 private:
     ServerFolder()
     {
-        std::string command = "sh '" ZAN_SOURCE_DIR "/server/make-demo-keys' '" + m_dir.path().string() +
-                              "' demo001 demo002 spec001 >/dev/null";
+        // As an operator may: the merchants written first, then init makes
+        // the keys and the special-mode files of each.
+        const std::filesystem::path dir = m_dir.path();
+        std::ofstream(dir / "merchants.ini") << "[demo001]\nacceptmethod=VERIFY:NOSELF\n"
+                                                "[demo002]\nacceptmethod=VERIFY:NOSELF\n"
+                                                "[spec001]\nacceptmethod=VERIFY:NOSELF:SPECIAL\n";
+        const std::string command = "'" + TempMachineRoot::buildOutputDir() + "/zanpay-server' init '" +
+                                    dir.string() + "' >/dev/null";
         m_ok = std::system(command.c_str()) == 0;
     }
     TempFolder m_dir;
@@ -80,7 +87,7 @@ public:
     {
         CryptLibraryTest::SetUp();
         const ServerFolder& server = ServerFolder::Shared();
-        ASSERT_TRUE(server.ok()) << "make-demo-keys failed";
+        ASSERT_TRUE(server.ok()) << "zanpay-server init failed";
         // What the client holds after its first payments: both certificates,
         // the special-mode private key and the special merchant's key file.
         std::filesystem::create_directories(CertDirectory() + "/Special");
