@@ -64,13 +64,7 @@ bool ModuleRun::Printed(const std::string& controlLine) const
     return std::find(controls.begin(), controls.end(), controlLine) != controls.end();
 }
 
-std::string ModuleRun::Shown() const
-{
-    std::string text = "status " + std::to_string(process.status) + "\nstdout:\n";
-    for (const std::string& line : process.out)
-        text += "  " + line + "\n";
-    return text + "stderr:\n" + process.err;
-}
+std::string ModuleRun::Shown() const { return zantest::Shown(process); }
 
 ModuleRig::ModuleRig(std::initializer_list<std::string> files)
 {
