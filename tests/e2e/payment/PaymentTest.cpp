@@ -71,6 +71,7 @@ struct EndingCase {
     std::vector<std::string> dialogs;  // the "dialog:" lines, in order
     std::vector<std::string> pageMessages;  // what the module's page received
 };
+void PrintTo(const EndingCase& c, std::ostream* out) { *out << c.name; }
 
 std::vector<EndingCase> EndingCases()
 {

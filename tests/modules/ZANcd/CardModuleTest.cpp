@@ -98,6 +98,7 @@ struct Refusal {
     std::string firstTry;  // the --auto line of the refused page
     const char* message;
 };
+void PrintTo(const Refusal& c, std::ostream* out) { *out << c.name; }
 
 std::vector<Refusal> Refusals()
 {

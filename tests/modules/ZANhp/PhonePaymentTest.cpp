@@ -125,6 +125,7 @@ struct NumberPageFault {
     const char* line;      // fills the number page
     const char* message;   // the refusal the buyer sees
 };
+void PrintTo(const NumberPageFault& c, std::ostream* out) { *out << c.name; }
 
 class PhoneNumberPage : public PhonePayment, public ::testing::WithParamInterface<NumberPageFault> {};
 

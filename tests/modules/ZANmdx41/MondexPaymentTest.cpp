@@ -74,6 +74,7 @@ struct Refusal {
     const char* pin;
     std::string message;
 };
+void PrintTo(const Refusal& c, std::ostream* out) { *out << c.name; }
 
 class MondexRefusal : public MondexPayment, public ::testing::WithParamInterface<Refusal> {};
 
