@@ -6,40 +6,13 @@
 
 #include "fx/Codepage.h"
 #include "host/Escape.h"
+#include "server/FormFields.h"
 
 namespace zantest {
 
 namespace {
 
 bool startsWith(const std::string& line, std::string_view prefix) { return line.rfind(prefix, 0) == 0; }
-
-int hexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
-std::string formDecode(std::string_view text)
-{
-    std::string out;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '+') {
-            out.push_back(' ');
-        } else if (text[i] == '%' && i + 2 < text.size() && hexValue(text[i + 1]) >= 0 &&
-                   hexValue(text[i + 2]) >= 0) {
-            out.push_back(char(hexValue(text[i + 1]) * 16 + hexValue(text[i + 2])));
-            i += 2;
-        } else {
-            out.push_back(text[i]);
-        }
-    }
-    return out;
-}
 
 }  // namespace
 
@@ -150,18 +123,7 @@ void ExpectMethodCase(const ModuleRig& rig, const MethodCase& c)
 
 std::map<std::string, std::string> FormFields(std::string_view body)
 {
-    std::map<std::string, std::string> fields;
-    while (!body.empty()) {
-        const size_t amp = body.find('&');
-        const std::string_view pair = body.substr(0, amp);
-        const size_t eq = pair.find('=');
-        if (eq != std::string_view::npos)
-            fields[formDecode(pair.substr(0, eq))] = formDecode(pair.substr(eq + 1));
-        if (amp == std::string_view::npos)
-            break;
-        body = body.substr(amp + 1);
-    }
-    return fields;
+    return zan::server::ParseForm(body).value_or(zan::server::FormFields{});
 }
 
 std::string FormValue(std::string_view body, const std::string& key)

@@ -91,8 +91,9 @@ inline void PrintTo(const MethodCase& c, std::ostream* out) { *out << c.name; }
 // Runs the case on `rig` and checks every expectation of the row.
 void ExpectMethodCase(const ModuleRig& rig, const MethodCase& c);
 
-// A form body "k=v&k=v" decoded: "+" is a blank, "%HH" a byte; a later key
-// replaces an earlier one.
+// A form body "k=v&k=v" read as the demo server reads it ("+" a blank,
+// "%HH" a byte); empty when the server would refuse it (a malformed escape,
+// a part without "=", a key twice).
 std::map<std::string, std::string> FormFields(std::string_view body);
 // The value of `key` in a form body ("" when absent).
 std::string FormValue(std::string_view body, const std::string& key);

@@ -7,22 +7,16 @@
 #include <cerrno>
 #include <cstdlib>
 #include <signal.h>
-#include <fstream>
 #include <sstream>
 
 #include "TempMachineRoot.h"
+#include "fx/Files.h"
 
 namespace zantest {
 
 namespace {
 
-std::string ReadAll(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+std::string ReadAll(const std::string& path) { return fx::ReadFile(path.c_str()).value_or(""); }
 
 std::vector<std::string> Lines(const std::string& text)
 {
