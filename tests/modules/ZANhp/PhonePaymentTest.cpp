@@ -68,6 +68,16 @@ constexpr const char* kNumberPage =
     "dialog 3800 set 3801=010-1234-5678 select 3802=KTF click 3803\n"
     "dialog 129 click 1013\n";
 
+// The buyer was refused once, by a box saying `cp949`, and cancelled:
+// nothing paid.
+void ExpectRefusedAndCancelled(const ModuleRun& run, const char* cp949)
+{
+    ASSERT_EQ(run.process.status, 0) << run.Shown();
+    EXPECT_EQ(run.reply, "ERROR");
+    EXPECT_EQ(run.Result("encrypted"), "");
+    EXPECT_EQ(run.TimesSaid(cp949), 1u) << run.Shown();
+}
+
 class PhonePayment : public ::testing::Test {
 protected:
     ModuleRun Pay(const std::string& autoLines) const
@@ -110,10 +120,7 @@ TEST_F(PhonePayment, AWrongAuthorisationNumberIsRefusedAndThePageStays)
                               "msgbox OK\n"
                               "dump 3820\n"
                               "dialog 129 click 1014\n");
-    ASSERT_EQ(run.process.status, 0) << run.Shown();
-    EXPECT_EQ(run.reply, "ERROR");
-    EXPECT_EQ(run.Result("encrypted"), "");  // nothing paid, nothing left
-    EXPECT_EQ(run.TimesSaid(zan::phone::texts::kWrongAuthNumber), 1u) << run.Shown();
+    ExpectRefusedAndCancelled(run, zan::phone::texts::kWrongAuthNumber);
     EXPECT_EQ(service.confirmedCodes, std::vector<std::string>{"654321"});
     EXPECT_FALSE(service.confirmed);
     // Still the number page, the wrong number cleared for another try.
@@ -136,9 +143,7 @@ TEST_P(PhoneNumberPage, RefusesOnNextAndAsksNothing)
                               "dialog 129 click 1013\n"
                               "msgbox OK\n"
                               "dialog 129 click 1014\n");
-    ASSERT_EQ(run.process.status, 0) << run.Shown();
-    EXPECT_EQ(run.reply, "ERROR");
-    EXPECT_EQ(run.TimesSaid(GetParam().message), 1u) << run.Shown();
+    ExpectRefusedAndCancelled(run, GetParam().message);
     EXPECT_EQ(mod.rig.RequestsFor("/service/hp/request"), 0u);
     EXPECT_EQ(run.TimesShown("3810"), 0u);
     EXPECT_EQ(run.process.err.find("waited"), std::string::npos) << run.process.err;
@@ -164,10 +169,7 @@ TEST_F(PhonePayment, AServiceThatIsDownIsToldAndTheBuyerCancels)
                               "msgbox OK\n"
                               "dump 3800\n"
                               "dialog 129 click 1014\n");
-    ASSERT_EQ(run.process.status, 0) << run.Shown();
-    EXPECT_EQ(run.reply, "ERROR");
-    EXPECT_EQ(run.Result("encrypted"), "");
-    EXPECT_EQ(run.TimesSaid(zan::phone::texts::kServiceDown), 1u) << run.Shown();
+    ExpectRefusedAndCancelled(run, zan::phone::texts::kServiceDown);
     // The page stayed, with what the buyer typed.
     EXPECT_TRUE(run.Printed("control: 3800 3801 ve- 010-1234-5678")) << run.Shown();
     EXPECT_EQ(run.TimesShown("3810"), 0u);
