@@ -38,7 +38,7 @@ protected:
     std::vector<std::map<std::string, std::string>> authRequests() const
     {
         std::vector<std::map<std::string, std::string>> forms;
-        for (const Request& request : mod.RequestsTo("/service/isp/auth"))
+        for (const Request& request : mod.rig.RequestsTo("/service/isp/auth"))
             forms.push_back(FormFields(request.body));
         return forms;
     }

@@ -69,7 +69,7 @@ protected:
         ASSERT_EQ(bank.rig.installStatus, 0) << bank.rig.installOutput;
         bank.rig.server.Handle(kCheckPath, BankService);
     }
-    std::vector<Request> Checks() const { return bank.RequestsTo(kCheckPath); }
+    std::vector<Request> Checks() const { return bank.rig.RequestsTo(kCheckPath); }
     ModuleRig bank{"ZANbank41", "ZANbank"};
 };
 

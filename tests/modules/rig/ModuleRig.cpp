@@ -85,15 +85,6 @@ ModuleRun ModuleRig::Pay(const MerchantRequest& request, const std::string& auto
     return run;
 }
 
-std::vector<Request> ModuleRig::RequestsTo(const std::string& path) const
-{
-    std::vector<Request> requests;
-    for (const Request& request : rig.server.Requests())
-        if (request.path == path)
-            requests.push_back(request);
-    return requests;
-}
-
 void ExpectMethodCase(const ModuleRig& rig, const MethodCase& c)
 {
     const ModuleRun run = rig.Pay({.fields = {{"gopaymethod", c.goPayMethod}}}, c.autoLines);

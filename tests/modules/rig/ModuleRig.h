@@ -1,9 +1,10 @@
 #pragma once
 // A buyer's machine with real method modules installed from the build
 // (out/modules/<File>.dll), paying through a real zanpay process whose
-// payment window the test drives with an --auto script. Builds on the e2e
-// PaymentRig (libraries installed, the loopback payment server trusted, its
-// certificate served); what the run printed comes back sorted by kind.
+// payment window the test drives with an --auto script. Builds on PaymentRig
+// (tests/support/payment: libraries installed, the loopback payment server
+// trusted, its certificate served); what the run printed comes back sorted
+// by kind.
 
 #include <initializer_list>
 #include <map>
@@ -47,6 +48,7 @@ struct ModuleRun {
     size_t TimesShown(const std::string& id) const;
     // How many message boxes said `cp949`, a text of the system's own.
     size_t TimesSaid(std::string_view cp949) const;
+    // Whether a dump printed this "control: ..." line.
     bool Printed(const std::string& controlLine) const;
     std::string Shown() const;                   // everything, for failure messages
 };
@@ -65,9 +67,6 @@ public:
     {
         return rig.Open(run.Result("encrypted"), run.Result("sessionkey"));
     }
-    // The requests that reached `path`, in order.
-    std::vector<Request> RequestsTo(const std::string& path) const;
-
     PaymentRig rig;
 };
 
