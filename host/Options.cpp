@@ -79,9 +79,9 @@ bool Options::Parse(const std::vector<std::string>& args)
     return true;
 }
 
-int Options::Fail() const
+int Options::Fail(const std::string& why) const
 {
-    std::fprintf(stderr, "zanpay %s: %s\n(see zanpay %s --help)\n", m_subcommand.c_str(), m_error.c_str(),
+    std::fprintf(stderr, "zanpay %s: %s\n(see zanpay %s --help)\n", m_subcommand.c_str(), why.c_str(),
                  m_subcommand.c_str());
     return 2;
 }

@@ -42,7 +42,9 @@ public:
     bool Parse(const std::vector<std::string>& args);
     const std::string& Error() const { return m_error; }
     // Prints "zanpay <subcommand>: <error>" and a hint to stderr; answers 2.
-    int Fail() const;
+    int Fail() const { return Fail(m_error); }
+    // The same for a usage error the subcommand finds itself.
+    int Fail(const std::string& why) const;
 
     const std::vector<std::string>& Positional() const { return m_positional; }
     const std::string& Root() const { return m_root; }   // empty when not given

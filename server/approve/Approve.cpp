@@ -36,23 +36,18 @@ class FormReader {
 public:
     explicit FormReader(const ApproveForm& form) : m_form(form) {}
 
-    // The value of `key`; nothing with `refusal` set when it is missing (and
-    // `required`) or given twice.
+    // The value of `key`; nothing when it is missing (and `required`) or
+    // given twice, with `refusal` saying so unless it tells of an earlier fault.
     std::optional<std::string> Get(const std::string& key, bool required, Refusal& refusal) const
     {
         auto count = m_form.count(key);
-        if (count > 1) {
-            refusal = {400, "the field \"" + key + "\" is given twice"};
-            return std::nullopt;
-        }
-        if (count == 0) {
-            if (required)
-                refusal = {400, "the field \"" + key + "\" is missing"};
-            else
-                return std::string();
-            return std::nullopt;
-        }
-        return m_form.find(key)->second;
+        if (count == 1)
+            return m_form.find(key)->second;
+        if (count == 0 && !required)
+            return std::string();
+        if (refusal.reason.empty())
+            refusal = {400, "the field \"" + key + (count ? "\" is given twice" : "\" is missing")};
+        return std::nullopt;
     }
 
 private:
@@ -125,10 +120,12 @@ ApproveAnswer Approve(const ApproveForm& form, const ServerKeys& keys, const Mer
         return Refused("unknown merchant");
     PostedTerms posted{*method, *bankCode, *cardCode, terms->acceptmethod.find("SPECIAL") != std::string::npos};
 
+    // A mobile-phone payment may come without a cipher step, so without a session key.
+    const bool plainAllowed = *method == "HPP";
     std::vector<PostedItem> items;
     if (loopCount->empty()) {
         auto price = reader.Get("price", true, refusal);
-        auto sessionKey = reader.Get("sessionkey", true, refusal);
+        auto sessionKey = reader.Get("sessionkey", !plainAllowed, refusal);
         auto encrypted = reader.Get("encrypted", true, refusal);
         if (!price || !sessionKey || !encrypted)
             return Refused(refusal);
@@ -143,7 +140,7 @@ ApproveAnswer Approve(const ApproveForm& form, const ServerKeys& keys, const Mer
             const std::string n = std::to_string(i);
             auto itemMid = reader.Get("mid_" + n, true, refusal);
             auto price = reader.Get("price_" + n, true, refusal);
-            auto sessionKey = reader.Get("sessionkey_" + n, true, refusal);
+            auto sessionKey = reader.Get("sessionkey_" + n, !plainAllowed, refusal);
             auto encrypted = reader.Get("encrypted_" + n, true, refusal);
             if (!itemMid || !price || !sessionKey || !encrypted)
                 return Refused(refusal);

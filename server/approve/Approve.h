@@ -13,6 +13,7 @@
 //                  records; a merchant the server knows                      required
 //   price          the amount, decimal digits, above 0     required for a single payment
 //   sessionkey     as the client reads it                  required for a single payment
+//                  (empty for a plain mobile-phone payment)
 //   encrypted      as the client reads it                  required for a single payment
 //   realbankcode   the bank code, 2 digits                 required for "Account"
 //                  ("39" is the direct transfer); else empty or at most 2 characters
@@ -36,7 +37,7 @@
 //                  PKCS #1 v1.5 under the method's certificate: keys/bank39.key
 //                  for "Account" at bank 39, else keys/plugin.key. Data is RC4
 //                  under that key (a SEED-CBC Data, IV "GLASSFERN KITE..", is
-//                  taken too), at most 12 KiB.
+//                  taken too), at most 8 KiB.
 //   special mode   (the acceptmethod of the merchant "mid" holds "SPECIAL")
 //                  "sessionkey" is the Base64 of "SRC=PI&AG=RC4:", "encrypted" the
 //                  bare Base64 of the data under the key of the item's merchant,
@@ -48,13 +49,18 @@
 //                  encrypted; VSessionKey is an unused ISP session key issued for
 //                  this mid, price and card code ("sessionkey" is the same key,
 //                  or it with "_SP" after it).
+//   HPP, plain     the phone's window ends without a cipher step: "sessionkey"
+//                  is empty and "encrypted" the module's plain data,
+//                  "hnumber=..&authnumber=..&carrier=..&tid=..", whose
+//                  authorisation number must be the one the transaction was
+//                  confirmed with.
 //   The data is "k=v&k=v" pairs (for "MDX" exactly "Mondex Payment"); a "mid"
 //   or "price" in it must be the form's. "Account": the data starts with
 //   "rbankcode=43", or at bank 39 is the direct form with its "ts" token.
 //   Points ("price1", "price2"): the points at most the price, the card part
 //   the price or the rest of it. "HPP": the data names "tid=<tid>" of a phone
-//   transaction issued for this mid and price, confirmed and not yet used (and
-//   a "phone=" in it is that transaction's phone).
+//   transaction issued for this mid and price, confirmed and not yet used; a
+//   "hnumber", "phone", "carrier" or "authnumber" in it is that transaction's.
 //
 // Answers (JSON in UTF-8: the CP949 texts are converted):
 //   200 {"approved":true,"method":"<paymethod>","approval":"<8 digits>",

@@ -191,9 +191,12 @@ std::optional<Pairs> ParsePaymentData(std::string_view data)
         }
         std::string value(data.substr(equals + 1, end == std::string_view::npos ? std::string_view::npos
                                                                                 : end - equals - 1));
-        if (FindValue(pairs, key))
-            return std::nullopt;   // a key twice: which one would count?
-        pairs.emplace_back(std::move(key), std::move(value));
+        if (const std::string* earlier = FindValue(pairs, key)) {
+            if (*earlier != value)
+                return std::nullopt;   // a key twice with two values: which one would count?
+        } else {
+            pairs.emplace_back(std::move(key), std::move(value));
+        }
         if (end == std::string_view::npos)
             break;
         at = end + 1;

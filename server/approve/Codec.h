@@ -27,9 +27,11 @@ using Pairs = std::vector<std::pair<std::string, std::string>>;
 // "k=v&k=v" payment data. A key is letters, digits and "_", at most 64 of
 // them, and occurs once. A value runs to the next "&" that starts another
 // "key=": a "&" or "=" inside a value stays there, as the client puts values
-// in unescaped. No byte below 0x20 nor 0x7f anywhere, and Korean text must be
-// whole CP949 characters. Gives nothing for data that is not of that form;
-// the empty text gives no pairs.
+// in unescaped. A key given again must have the same value (the client may
+// add a part that repeats one the module wrote); it is kept once. No byte
+// below 0x20 nor 0x7f anywhere, and Korean text must be whole CP949
+// characters. Gives nothing for data that is not of that form; the empty
+// text gives no pairs.
 std::optional<Pairs> ParsePaymentData(std::string_view data);
 
 // The value of `key` among `pairs`, or nothing.

@@ -13,7 +13,7 @@ namespace {
 constexpr std::string_view kSpecialMarker = "SRC=PI&AG=RC4:";
 // Far above what a client makes (its data is a few kilobytes), far below
 // what would cost the server anything.
-constexpr size_t kMaxCiphertextBytes = 12 * 1024;
+constexpr size_t kMaxCiphertextBytes = 8 * 1024;
 
 constexpr std::array<std::string_view, 8> kMethods = {"Card", "VCard", "Account", "ZANcard",
                                                       "OCBPoint", "MDX", "HPP", "Nemo"};
@@ -154,6 +154,64 @@ std::optional<Pairs> AsPaymentData(const std::string& plain, const PostedTerms& 
     return pairs;
 }
 
+// The phone transaction the data names, if it may carry this payment: issued
+// for this merchant and price, confirmed, unused, and the data's phone,
+// carrier and authorisation number (required when `needCode`) its own.
+std::optional<std::string> UsablePhoneTransaction(const Pairs& fields, const PostedItem& item, Ledger& ledger,
+                                                  bool needCode, Refusal& refusal)
+{
+    auto refuse = [&](std::string reason, int status) -> std::optional<std::string> {
+        refusal = {status, std::move(reason)};
+        return std::nullopt;
+    };
+    const std::string* tid = FindValue(fields, "tid");
+    if (!tid)
+        return refuse("the phone payment names no transaction", 400);
+    auto transaction = ledger.FindPhoneTransaction(*tid);
+    if (!transaction)
+        return refuse("the phone transaction is unknown", 409);
+    if (!transaction->confirmed)
+        return refuse("the phone transaction is not confirmed", 409);
+    if (transaction->used)
+        return refuse("the phone transaction has been used", 409);
+    if (transaction->mid != item.mid || transaction->price != item.price)
+        return refuse("the phone transaction was made for another merchant or price", 409);
+    for (const char* key : {"hnumber", "phone"})
+        if (const std::string* phone = FindValue(fields, key); phone && *phone != transaction->phone)
+            return refuse("the phone payment names another phone than its transaction", 409);
+    if (const std::string* carrier = FindValue(fields, "carrier"); carrier && *carrier != transaction->carrier)
+        return refuse("the phone payment names another carrier than its transaction", 409);
+    const std::string* code = FindValue(fields, "authnumber");
+    if ((needCode && !code) || (code && *code != transaction->code))
+        return refuse("the phone payment's authorisation number is not its transaction's", 409);
+    return *tid;
+}
+
+// The mobile phone's window ends without a cipher step: "encrypted" is the
+// module's plain data, and the ledger's confirmed transaction is the proof.
+std::optional<OpenedItem> OpenPlainPhone(const PostedItem& item, const ServerKeys& keys, Ledger& ledger,
+                                         Refusal& refusal)
+{
+    auto fields = ParsePaymentData(item.encrypted);
+    if (!fields || fields->empty())
+        return Refuse(refusal, "the phone payment's data is not payment data");
+    if (auto fault = MismatchWithMerchant(*fields, item))
+        return Refuse(refusal, *fault);
+    auto tid = UsablePhoneTransaction(*fields, item, ledger, true, refusal);
+    if (!tid)
+        return std::nullopt;
+    OpenedItem opened;
+    opened.data = item.encrypted;
+    opened.fields = std::move(*fields);
+    opened.record.mid = item.mid;
+    opened.record.method = "HPP";
+    opened.record.amount = item.price;
+    opened.record.fields = item.encrypted;
+    opened.record.phoneTid = *tid;
+    opened.record.digest = Hex(keys.impl().ciphers->Sha256("HPP\n" + item.mid + "\n\n" + item.encrypted));
+    return opened;
+}
+
 std::optional<OpenedItem> OpenVCard(const PostedItem& item, const PostedTerms& terms, const ServerKeys& keys,
                                     Ledger& ledger, Refusal& refusal)
 {
@@ -237,6 +295,9 @@ std::optional<OpenedItem> OpenItem(const PostedItem& item, const PostedTerms& te
 {
     if (terms.method == "VCard")
         return OpenVCard(item, terms, keys, ledger, refusal);
+    // Without a cipher step there is no session key.
+    if (terms.method == "HPP" && item.sessionKey.empty())
+        return OpenPlainPhone(item, keys, ledger, refusal);
 
     const ServerKeys::Impl& k = keys.impl();
     auto sealedKey = DecodeBase64(item.sessionKey);
@@ -306,20 +367,9 @@ std::optional<OpenedItem> OpenItem(const PostedItem& item, const PostedTerms& te
 
     OpenedItem opened;
     if (terms.method == "HPP") {
-        const std::string* tid = FindValue(*fields, "tid");
+        auto tid = UsablePhoneTransaction(*fields, item, ledger, false, refusal);
         if (!tid)
-            return Refuse(refusal, "the phone payment names no transaction");
-        auto transaction = ledger.FindPhoneTransaction(*tid);
-        if (!transaction)
-            return Refuse(refusal, "the phone transaction is unknown", 409);
-        if (!transaction->confirmed)
-            return Refuse(refusal, "the phone transaction is not confirmed", 409);
-        if (transaction->used)
-            return Refuse(refusal, "the phone transaction has been used", 409);
-        if (transaction->mid != item.mid || transaction->price != item.price)
-            return Refuse(refusal, "the phone transaction was made for another merchant or price", 409);
-        if (const std::string* phone = FindValue(*fields, "phone"); phone && *phone != transaction->phone)
-            return Refuse(refusal, "the phone payment names another phone than its transaction", 409);
+            return std::nullopt;
         opened.record.phoneTid = *tid;
     }
     opened.data = plain;
