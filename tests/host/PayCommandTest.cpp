@@ -25,14 +25,6 @@ namespace {
 const std::string kGaUtf8 = "\xEA\xB0\x80";
 const std::string kGaCp949 = "\xB0\xA1";
 
-std::string Shown(const ZanpayResult& r)
-{
-    std::string text = "status " + std::to_string(r.status) + "\nstdout:\n";
-    for (const std::string& line : r.out)
-        text += "  " + line + "\n";
-    return text + "stderr:\n" + r.err;
-}
-
 std::vector<std::string> Starting(const std::vector<std::string>& lines, const std::string& prefix)
 {
     std::vector<std::string> found;
