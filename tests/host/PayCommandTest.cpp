@@ -130,6 +130,7 @@ struct ReplyCase {
     std::string reply;  // command 4's
     int status;
 };
+void PrintTo(const ReplyCase& c, std::ostream* out) { *out << c.name; }
 
 class PayReply : public PayCalls, public ::testing::WithParamInterface<ReplyCase> {};
 
@@ -160,6 +161,7 @@ struct RefusalCase {
     std::vector<std::string> out;
     std::string err;
 };
+void PrintTo(const RefusalCase& c, std::ostream* out) { *out << c.name; }
 
 class PayRefusal : public PayCalls, public ::testing::WithParamInterface<RefusalCase> {};
 
@@ -319,6 +321,7 @@ struct CancelCase {
     std::string autoLines;
     std::string err;
 };
+void PrintTo(const CancelCase& c, std::ostream* out) { *out << c.name; }
 
 class PayCancelled : public PayThroughTheWindow, public ::testing::WithParamInterface<CancelCase> {};
 
