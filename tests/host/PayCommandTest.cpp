@@ -25,14 +25,6 @@ namespace {
 const std::string kGaUtf8 = "\xEA\xB0\x80";
 const std::string kGaCp949 = "\xB0\xA1";
 
-std::string Shown(const ZanpayResult& r)
-{
-    std::string text = "status " + std::to_string(r.status) + "\nstdout:\n";
-    for (const std::string& line : r.out)
-        text += "  " + line + "\n";
-    return text + "stderr:\n" + r.err;
-}
-
 std::vector<std::string> Starting(const std::vector<std::string>& lines, const std::string& prefix)
 {
     std::vector<std::string> found;
@@ -138,6 +130,7 @@ struct ReplyCase {
     std::string reply;  // command 4's
     int status;
 };
+void PrintTo(const ReplyCase& c, std::ostream* out) { *out << c.name; }
 
 class PayReply : public PayCalls, public ::testing::WithParamInterface<ReplyCase> {};
 
@@ -168,6 +161,7 @@ struct RefusalCase {
     std::vector<std::string> out;
     std::string err;
 };
+void PrintTo(const RefusalCase& c, std::ostream* out) { *out << c.name; }
 
 class PayRefusal : public PayCalls, public ::testing::WithParamInterface<RefusalCase> {};
 
@@ -327,6 +321,7 @@ struct CancelCase {
     std::string autoLines;
     std::string err;
 };
+void PrintTo(const CancelCase& c, std::ostream* out) { *out << c.name; }
 
 class PayCancelled : public PayThroughTheWindow, public ::testing::WithParamInterface<CancelCase> {};
 

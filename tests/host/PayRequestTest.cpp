@@ -25,6 +25,7 @@ struct ParseCase {
     Parameters parameters;
     int32_t loopPayItems;
 };
+void PrintTo(const ParseCase& c, std::ostream* out) { *out << c.name; }
 
 class ParsesRequest : public ::testing::TestWithParam<ParseCase> {};
 
@@ -70,6 +71,7 @@ struct RefuseCase {
     std::string text;
     std::vector<std::string> errors;
 };
+void PrintTo(const RefuseCase& c, std::ostream* out) { *out << c.name; }
 
 class RefusesRequest : public ::testing::TestWithParam<RefuseCase> {};
 

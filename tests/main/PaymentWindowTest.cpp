@@ -193,6 +193,7 @@ struct ReplyCase {
     std::string acceptOptions;  // MerchantInfo.acceptOptions afterwards
     std::string banner;
 };
+void PrintTo(const ReplyCase& c, std::ostream* out) { *out << c.name; }
 
 std::vector<ReplyCase> ReplyCases()
 {
@@ -351,6 +352,7 @@ struct OkCase {
     int result;
     size_t cipherCalls;
 };
+void PrintTo(const OkCase& c, std::ostream* out) { *out << c.name; }
 
 class OkTest : public PaymentWindowTest, public ::testing::WithParamInterface<OkCase> {};
 
@@ -383,6 +385,7 @@ struct NotifyCase {
     std::string bottomAfter;  // when still open
     std::string expectLog;    // a line prefix that must be logged (may be empty)
 };
+void PrintTo(const NotifyCase& c, std::ostream* out) { *out << c.name; }
 
 std::vector<NotifyCase> NotifyCases()
 {

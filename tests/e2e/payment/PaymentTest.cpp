@@ -37,14 +37,6 @@ std::vector<std::string> Starting(const std::vector<std::string>& out, const std
     return lines;
 }
 
-std::string Shown(const ZanpayResult& r)
-{
-    std::string text = "status " + std::to_string(r.status) + "\nstdout:\n";
-    for (const std::string& line : r.out)
-        text += "  " + line + "\n";
-    return text + "stderr:\n" + r.err;
-}
-
 const std::vector<std::string> kResults = {"paymethod", "encrypted", "sessionkey"};
 
 class CardPayment : public ::testing::Test {
@@ -79,6 +71,7 @@ struct EndingCase {
     std::vector<std::string> dialogs;  // the "dialog:" lines, in order
     std::vector<std::string> pageMessages;  // what the module's page received
 };
+void PrintTo(const EndingCase& c, std::ostream* out) { *out << c.name; }
 
 std::vector<EndingCase> EndingCases()
 {

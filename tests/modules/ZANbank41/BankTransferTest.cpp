@@ -13,14 +13,22 @@
 #include <vector>
 
 #include "BankUtf8Texts.h"
-#include "MethodRig.h"
+#include "ModuleRig.h"
 
 namespace zantest {
 namespace {
 
 constexpr const char* kCheckPath = "/service/bank/check";
-// The merchant's bank list: names in ASCII so that the scripts can choose them.
-const std::string kBankList = "2\trealbankcode\tAlpha Bank,04:Beta Bank,20\n";
+using Fields = std::vector<std::pair<std::string, std::string>>;
+
+// The merchant's request: the account method and its bank list, names in
+// ASCII so that the scripts can choose them; then `more`.
+MerchantRequest AccountRequest(const Fields& more = {})
+{
+    MerchantRequest request{.fields = {{"gopaymethod", "Account"}, {"realbankcode", "Alpha Bank,04:Beta Bank,20"}}};
+    request.fields.insert(request.fields.end(), more.begin(), more.end());
+    return request;
+}
 // The holder's name as the service sends it, code page 949 bytes.
 constexpr const char* kHolderCp949 = "\xc8\xab\xb1\xe6\xb5\xbf";
 
@@ -54,11 +62,6 @@ std::string HmacHex(const std::string& key, const std::string& text)
     return hex;
 }
 
-bool Contains(const std::vector<std::string>& lines, const std::string& line)
-{
-    return std::find(lines.begin(), lines.end(), line) != lines.end();
-}
-
 class BankTransfer : public ::testing::Test {
 protected:
     void SetUp() override
@@ -66,22 +69,15 @@ protected:
         ASSERT_EQ(bank.rig.installStatus, 0) << bank.rig.installOutput;
         bank.rig.server.Handle(kCheckPath, BankService);
     }
-    std::vector<Request> Checks() const
-    {
-        std::vector<Request> checks;
-        for (const Request& r : bank.rig.server.Requests())
-            if (r.path == kCheckPath)
-                checks.push_back(r);
-        return checks;
-    }
-    MethodRig bank{{"ZANbank41.dll", "ZANbank.dll"}};
+    std::vector<Request> Checks() const { return bank.rig.RequestsTo(kCheckPath); }
+    ModuleRig bank{"ZANbank41", "ZANbank"};
 };
 
 // ---- the three steps to a payment, for both modules ---------------------------
 
 struct Variant {
     const char* name;
-    std::string request;  // added to the merchant request
+    Fields request;       // added to the merchant request
     int base;             // the module's template base
     std::string secret;   // typed on the third page
     const char* kind;     // "authtype" of the payment data
@@ -104,7 +100,7 @@ TEST_P(ThreeSteps, PayAndLeaveTheSignedTransfer)
         "dump 129\n" +
         "dialog " + id(2) + " set " + id(32) + "=" + v.secret + "\n" +
         "dialog 129 click 1000\n";
-    const MethodRun run = bank.Pay(bank.Script("Account", kBankList + v.request), autoLines);
+    const ModuleRun run = bank.Pay(AccountRequest(v.request), autoLines);
     ASSERT_EQ(run.process.status, 0) << run.Shown();
     EXPECT_EQ(run.process.err, "") << run.Shown();
     EXPECT_EQ(run.reply, "SUCCESS") << run.Shown();
@@ -113,11 +109,11 @@ TEST_P(ThreeSteps, PayAndLeaveTheSignedTransfer)
                                                       "dialog: " + id(2), "dialog: " + id(3)}));
 
     // The second page names the holder the service gave.
-    EXPECT_TRUE(Contains(run.controls, "control: " + id(1) + " " + id(20) + " ve- " + bank::kHolderLine)) << run.Shown();
+    EXPECT_TRUE(run.Printed("control: " + id(1) + " " + id(20) + " ve- " + bank::kHolderLine)) << run.Shown();
     // On the third page OK has taken Next's place and Back is offered.
-    EXPECT_TRUE(Contains(run.controls, "control: 129 1000 ve- ")) << run.Shown();
-    EXPECT_TRUE(Contains(run.controls, "control: 129 1013 -e- ")) << run.Shown();
-    EXPECT_TRUE(Contains(run.controls, "control: 129 1015 ve- ")) << run.Shown();
+    EXPECT_TRUE(run.Printed("control: 129 1000 ve- ")) << run.Shown();
+    EXPECT_TRUE(run.Printed("control: 129 1013 -e- ")) << run.Shown();
+    EXPECT_TRUE(run.Printed("control: 129 1015 ve- ")) << run.Shown();
 
     // One check, with the account as the bank knows it (no hyphens).
     const std::vector<Request> checks = Checks();
@@ -125,8 +121,8 @@ TEST_P(ThreeSteps, PayAndLeaveTheSignedTransfer)
     EXPECT_EQ(checks[0].method, "POST");
     EXPECT_EQ(checks[0].body, "bankcode=04&account=1234567890&password=1234");
 
-    EXPECT_EQ(run.payMethod, "Account");
-    EXPECT_EQ(run.bankCode, "04");
+    EXPECT_EQ(run.Result("paymethod"), "Account");
+    EXPECT_EQ(run.Result("realbankcode"), "04");
     const auto opened = bank.Open(run);
     ASSERT_TRUE(opened) << run.Shown();
     EXPECT_EQ(opened->payMethod, "SSBank");
@@ -138,8 +134,8 @@ TEST_P(ThreeSteps, PayAndLeaveTheSignedTransfer)
 }
 
 INSTANTIATE_TEST_SUITE_P(Modules, ThreeSteps,
-                         ::testing::Values(Variant{"TransferPassword", "", 3400, "5678", "password"},
-                                           Variant{"Fingerprint", "2\tbankapi\tFINGER\n", 3450, "246810", "finger"}),
+                         ::testing::Values(Variant{"TransferPassword", {}, 3400, "5678", "password"},
+                                           Variant{"Fingerprint", {{"bankapi", "FINGER"}}, 3450, "246810", "finger"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // ---- refusals that keep the page ---------------------------------------------
@@ -152,31 +148,31 @@ TEST_F(BankTransfer, WrongAccountPasswordIsRefusedOnItsPage)
         "msgbox\n"
         "dump 3400\n"
         "dialog 129 click 1014\n";
-    const MethodRun run = bank.Pay(bank.Script("Account", kBankList), autoLines);
+    const ModuleRun run = bank.Pay(AccountRequest(), autoLines);
     ASSERT_EQ(run.process.status, 0) << run.Shown();
     EXPECT_EQ(run.msgboxes, std::vector<std::string>{std::string(bank::kWrongPassword) + "\t" + bank::kCaption41});
     EXPECT_EQ(run.dialogs, (std::vector<std::string>{"dialog: 129", "dialog: 3400"}));
     // The account stays, the refused password is gone.
-    EXPECT_TRUE(Contains(run.controls, "control: 3400 3411 ve- 12345678901")) << run.Shown();
-    EXPECT_TRUE(Contains(run.controls, "control: 3400 3412 ve- ")) << run.Shown();
+    EXPECT_TRUE(run.Printed("control: 3400 3411 ve- 12345678901")) << run.Shown();
+    EXPECT_TRUE(run.Printed("control: 3400 3412 ve- ")) << run.Shown();
     ASSERT_EQ(Checks().size(), 1u);
     EXPECT_EQ(Checks()[0].body, "bankcode=20&account=12345678901&password=9999");
     EXPECT_EQ(run.reply, "ERROR");
-    EXPECT_EQ(run.bankCode, "") << "nothing of the refused account is kept";
-    EXPECT_EQ(run.sessionKey, "");
+    EXPECT_EQ(run.Result("realbankcode"), "") << "nothing of the refused account is kept";
+    EXPECT_EQ(run.Result("sessionkey"), "");
 }
 
 TEST_F(BankTransfer, ThirdPageRefusesAMalformedSecretForEachModule)
 {
     struct Case {
-        std::string request;
+        Fields request;
         int base;
         std::string secret;
         std::string message;
     };
     const Case cases[] = {
-        {"", 3400, "12", std::string(bank::kBadTransferPassword) + "\t" + bank::kCaption41},
-        {"2\tbankapi\tfinger\n", 3450, "12345", std::string(bank::kBadFingerCode) + "\t" + bank::kCaptionFinger},
+        {{}, 3400, "12", std::string(bank::kBadTransferPassword) + "\t" + bank::kCaption41},
+        {{{"bankapi", "finger"}}, 3450, "12345", std::string(bank::kBadFingerCode) + "\t" + bank::kCaptionFinger},
     };
     for (const Case& c : cases) {
         bank.rig.server.ClearRequests();
@@ -191,13 +187,13 @@ TEST_F(BankTransfer, ThirdPageRefusesAMalformedSecretForEachModule)
             "msgbox\n" +
             "dump " + id(2) + "\n" +
             "dialog 129 click 1014\n";
-        const MethodRun run = bank.Pay(bank.Script("Account", kBankList + c.request), autoLines);
+        const ModuleRun run = bank.Pay(AccountRequest(c.request), autoLines);
         ASSERT_EQ(run.process.status, 0) << run.Shown();
         EXPECT_EQ(run.msgboxes, std::vector<std::string>{c.message}) << run.Shown();
         EXPECT_EQ(run.dialogs.back(), "dialog: " + id(2)) << "the page stays";
-        EXPECT_TRUE(Contains(run.controls, "control: " + id(2) + " " + id(32) + " ve- ")) << run.Shown();
+        EXPECT_TRUE(run.Printed("control: " + id(2) + " " + id(32) + " ve- ")) << run.Shown();
         EXPECT_EQ(run.reply, "ERROR");
-        EXPECT_EQ(run.sessionKey, "");
+        EXPECT_EQ(run.Result("sessionkey"), "");
     }
 }
 
@@ -222,18 +218,18 @@ TEST_P(ServiceDown, TellsTheBuyerAndCancelWorks)
     for (size_t i = 0; i < c.msgboxes.size(); ++i)
         autoLines += "msgbox\n";
     autoLines += "dump 3400\ndump 129\ndialog 129 click 1014\n";
-    const MethodRun run = bank.Pay(bank.Script("Account", kBankList), autoLines);
+    const ModuleRun run = bank.Pay(AccountRequest(), autoLines);
     ASSERT_EQ(run.process.status, 0) << run.Shown();
     EXPECT_EQ(run.msgboxes, c.msgboxes) << run.Shown();
     EXPECT_EQ(run.dialogs, (std::vector<std::string>{"dialog: 129", "dialog: 3400"}));
     // The page keeps what was typed; Next and Cancel are still there.
-    EXPECT_TRUE(Contains(run.controls, "control: 3400 3411 ve- 1234567890")) << run.Shown();
-    EXPECT_TRUE(Contains(run.controls, "control: 129 1013 ve- ")) << run.Shown();
-    EXPECT_TRUE(Contains(run.controls, "control: 129 1014 ve- ")) << run.Shown();
+    EXPECT_TRUE(run.Printed("control: 3400 3411 ve- 1234567890")) << run.Shown();
+    EXPECT_TRUE(run.Printed("control: 129 1013 ve- ")) << run.Shown();
+    EXPECT_TRUE(run.Printed("control: 129 1014 ve- ")) << run.Shown();
     EXPECT_EQ(Checks().size(), 1u);
     EXPECT_EQ(run.reply, "ERROR");
-    EXPECT_EQ(run.bankCode, "");
-    EXPECT_EQ(run.sessionKey, "");
+    EXPECT_EQ(run.Result("realbankcode"), "");
+    EXPECT_EQ(run.Result("sessionkey"), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(

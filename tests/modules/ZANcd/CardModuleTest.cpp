@@ -50,15 +50,15 @@ TEST_F(CardModule, PaysAndTheServerReadsTheCardData)
 {
     const std::string year = yearFromNow(3);
     const std::string autoLines = fillLine("4111 1111 1111 1111", "7", year) + "dialog 129 click 1000\n";
-    ModulePay pay = mod.Pay("1000", {{"gopaymethod", "Card"}}, kResults, autoLines);
-    ASSERT_EQ(pay.run.status, 0) << pay.Shown();
-    EXPECT_EQ(pay.answer, "SUCCESS") << pay.Shown();
+    ModuleRun pay = mod.Pay({.fields = {{"gopaymethod", "Card"}}, .price = "1000", .results = kResults}, autoLines);
+    ASSERT_EQ(pay.process.status, 0) << pay.Shown();
+    EXPECT_EQ(pay.reply, "SUCCESS") << pay.Shown();
     EXPECT_TRUE(pay.boxes.empty()) << pay.Shown();
-    EXPECT_EQ(pay.results["paymethod"], "Card");
-    EXPECT_EQ(pay.results["cardcode"], "11");
-    EXPECT_EQ(pay.results["cardquota"], "00");
-    EXPECT_EQ(pay.results["quotainterest"], "0");
-    auto opened = mod.rig.Open(pay.results["encrypted"], pay.results["sessionkey"]);
+    EXPECT_EQ(pay.Result("paymethod"), "Card");
+    EXPECT_EQ(pay.Result("cardcode"), "11");
+    EXPECT_EQ(pay.Result("cardquota"), "00");
+    EXPECT_EQ(pay.Result("quotainterest"), "0");
+    auto opened = mod.Open(pay);
     ASSERT_TRUE(opened) << pay.Shown();
     EXPECT_EQ(opened->payMethod, "Card");
     // Blanks between the groups are not part of the number; a one-digit month gets its zero.
@@ -76,21 +76,16 @@ TEST_F(CardModule, InstalmentsComeFromTheMerchantsList)
                                   "dialog 3100 select 3106=" + utf8(zan::modkit::InstalmentLabel("03", true)) + "\n"
                                   "dump 3100\n"
                                   "dialog 129 click 1000\n";
-    ModulePay pay = mod.Pay("250000",
-                            {{"gopaymethod", "Card"}, {"quotabase", "2:3:6"}, {"nointerest", "yes"},
-                             {"cardcodebase", "12:14"}},
-                            kResults, autoLines);
-    ASSERT_EQ(pay.run.status, 0) << pay.Shown();
-    EXPECT_NE(pay.run.err.find("has no item"), std::string::npos) << pay.Shown();
-    EXPECT_EQ(pay.answer, "SUCCESS") << pay.Shown();
-    EXPECT_EQ(pay.results["cardcode"], "12");
-    EXPECT_EQ(pay.results["cardquota"], "03");
-    EXPECT_EQ(pay.results["quotainterest"], "1");
-    bool amountShown = false;
-    for (const std::string& line : pay.run.out)
-        amountShown |= line == "control: 3100 3101 ve- " + utf8("250,000\xBF\xF8");
-    EXPECT_TRUE(amountShown) << pay.Shown();
-    auto opened = mod.rig.Open(pay.results["encrypted"], pay.results["sessionkey"]);
+    ModuleRun pay = mod.Pay({.fields = {{"gopaymethod", "Card"}, {"quotabase", "2:3:6"}, {"nointerest", "yes"},
+                             {"cardcodebase", "12:14"}}, .price = "250000", .results = kResults}, autoLines);
+    ASSERT_EQ(pay.process.status, 0) << pay.Shown();
+    EXPECT_NE(pay.process.err.find("has no item"), std::string::npos) << pay.Shown();
+    EXPECT_EQ(pay.reply, "SUCCESS") << pay.Shown();
+    EXPECT_EQ(pay.Result("cardcode"), "12");
+    EXPECT_EQ(pay.Result("cardquota"), "03");
+    EXPECT_EQ(pay.Result("quotainterest"), "1");
+    EXPECT_TRUE(pay.Printed("control: 3100 3101 ve- " + utf8("250,000\xBF\xF8"))) << pay.Shown();
+    auto opened = mod.Open(pay);
     ASSERT_TRUE(opened) << pay.Shown();
     EXPECT_EQ(opened->data, "cardcode=12&cardno=5555555555554444&expyear=" + year +
                                 "&expmonth=12&quota=03&quotainterest=1");
@@ -103,6 +98,7 @@ struct Refusal {
     std::string firstTry;  // the --auto line of the refused page
     const char* message;
 };
+void PrintTo(const Refusal& c, std::ostream* out) { *out << c.name; }
 
 std::vector<Refusal> Refusals()
 {
@@ -132,14 +128,14 @@ TEST_P(CardRefusal, TellsWhyAndKeepsThePage)
     const Refusal& c = GetParam();
     const std::string autoLines = c.firstTry + "dialog 129 click 1000\nmsgbox OK\n" +
                                   fillLine("4111111111111111", "12", yearFromNow(2)) + "dialog 129 click 1000\n";
-    ModulePay pay = mod.Pay("1000", {{"gopaymethod", "Card"}}, kResults, autoLines);
-    ASSERT_EQ(pay.run.status, 0) << pay.Shown();
+    ModuleRun pay = mod.Pay({.fields = {{"gopaymethod", "Card"}}, .price = "1000", .results = kResults}, autoLines);
+    ASSERT_EQ(pay.process.status, 0) << pay.Shown();
     ASSERT_EQ(pay.boxes.size(), 1u) << pay.Shown();
     EXPECT_EQ(pay.boxes[0], utf8(c.message)) << pay.Shown();
-    EXPECT_EQ(pay.answer, "SUCCESS") << pay.Shown();
+    EXPECT_EQ(pay.reply, "SUCCESS") << pay.Shown();
     // One page all along: the refusal made no new one.
-    EXPECT_EQ(std::count(pay.dialogs.begin(), pay.dialogs.end(), "dialog: 3100"), 1) << pay.Shown();
-    auto opened = mod.rig.Open(pay.results["encrypted"], pay.results["sessionkey"]);
+    EXPECT_EQ(pay.TimesShown("3100"), 1u) << pay.Shown();
+    auto opened = mod.Open(pay);
     ASSERT_TRUE(opened) << pay.Shown();
     EXPECT_NE(opened->data.find("cardno=4111111111111111&"), std::string::npos) << opened->data;
 }
@@ -151,13 +147,13 @@ TEST_F(CardModule, RefusedAndCancelledLeavesNoPayment)
 {
     const std::string autoLines = fillLine("4111111111111112", "12", yearFromNow(2)) +
                                   "dialog 129 click 1000\nmsgbox OK\ndialog 129 click 1014\n";
-    ModulePay pay = mod.Pay("1000", {{"gopaymethod", "Card"}}, kResults, autoLines);
-    ASSERT_EQ(pay.run.status, 0) << pay.Shown();
-    EXPECT_EQ(pay.answer, "ERROR") << pay.Shown();
+    ModuleRun pay = mod.Pay({.fields = {{"gopaymethod", "Card"}}, .price = "1000", .results = kResults}, autoLines);
+    ASSERT_EQ(pay.process.status, 0) << pay.Shown();
+    EXPECT_EQ(pay.reply, "ERROR") << pay.Shown();
     // Nothing of the refused card was written.
-    EXPECT_EQ(pay.results["cardcode"], "");
-    EXPECT_EQ(pay.results["encrypted"], "");
-    EXPECT_EQ(pay.results["sessionkey"], "");
+    EXPECT_EQ(pay.Result("cardcode"), "");
+    EXPECT_EQ(pay.Result("encrypted"), "");
+    EXPECT_EQ(pay.Result("sessionkey"), "");
     EXPECT_EQ(mod.rig.RequestsFor(kCertPath), 0u);
 }
 

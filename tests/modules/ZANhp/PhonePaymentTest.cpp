@@ -9,60 +9,27 @@
 
 #include <gtest/gtest.h>
 
-#include "PaymentRig.h"
+#include "ModuleRig.h"
 #include "PhoneTexts.h"
-#include "fx/Codepage.h"
 
 namespace {
 
-using zantest::PaymentRig;
+using zantest::FormFields;
+using zantest::ModuleRun;
 using zantest::Reply;
 using zantest::Request;
 
 constexpr const char* kCode = "123456";
 constexpr const char* kTid = "00112233aabbccdd";
 
-std::string Decoded(std::string_view text)
-{
-    std::string out;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '+') {
-            out += ' ';
-        } else if (text[i] == '%' && i + 2 < text.size()) {
-            out += char(std::stoi(std::string(text.substr(i + 1, 2)), nullptr, 16));
-            i += 2;
-        } else {
-            out += text[i];
-        }
-    }
-    return out;
-}
-
-std::map<std::string, std::string> FormOf(const std::string& body)
-{
-    std::map<std::string, std::string> form;
-    size_t at = 0;
-    while (at <= body.size()) {
-        size_t end = body.find('&', at);
-        std::string pair = body.substr(at, end == std::string::npos ? std::string::npos : end - at);
-        size_t equals = pair.find('=');
-        if (equals != std::string::npos)
-            form[Decoded(pair.substr(0, equals))] = Decoded(pair.substr(equals + 1));
-        if (end == std::string::npos)
-            break;
-        at = end + 1;
-    }
-    return form;
-}
-
 // The phone service of the contract, recording what it was asked.
 class PhoneService {
 public:
     explicit PhoneService(zantest::TestServer& server)
     {
-        server.Handle("/service/hp/request", [this](const Request& r) { return request(FormOf(r.body)); });
-        server.Handle("/service/hp/status", [this](const Request& r) { return status(FormOf(r.body)); });
-        server.Handle("/service/hp/confirm", [this](const Request& r) { return confirm(FormOf(r.body)); });
+        server.Handle("/service/hp/request", [this](const Request& r) { return request(FormFields(r.body)); });
+        server.Handle("/service/hp/status", [this](const Request& r) { return status(FormFields(r.body)); });
+        server.Handle("/service/hp/confirm", [this](const Request& r) { return confirm(FormFields(r.body)); });
     }
     std::map<std::string, std::string> requested;
     std::vector<std::string> confirmedCodes;  // every code the buyer sent
@@ -97,87 +64,67 @@ private:
     int m_polls = 0;
 };
 
-std::string Script(const PaymentRig& rig)
-{
-    return "0\t" + rig.PluginUrl() + "\n"
-           "2\tmid\tshop01\n2\tprice\t15000\n2\tgoodname\tmouse\n2\tgopaymethod\tHPP\n2\treqsign\tnoconfirm\n"
-           "4\n3\tpaymethod\n3\tencrypted\n3\tsessionkey\n1\n";
-}
-
 constexpr const char* kNumberPage =
     "dialog 3800 set 3801=010-1234-5678 select 3802=KTF click 3803\n"
     "dialog 129 click 1013\n";
 
-// The replies of the script's command 4 and of its three command 3 calls.
-struct Outcome {
-    std::string payment, payMethod, encrypted, sessionKey;
-};
-std::optional<Outcome> OutcomeOf(const zantest::ZanpayResult& r)
+// The buyer was refused once, by a box saying `cp949`, and cancelled:
+// nothing paid.
+void ExpectRefusedAndCancelled(const ModuleRun& run, const char* cp949)
 {
-    std::vector<std::string> replies;
-    for (const std::string& line : r.out)
-        if (auto text = zantest::ReplyText(line))
-            replies.push_back(*text);
-    if (replies.size() != 11)  // commands 0, 2 (five), 4, 3 (three), 1
-        return std::nullopt;
-    return Outcome{replies[6], replies[7], replies[8], replies[9]};
-}
-
-// How many message boxes of this module text zanpay reported.
-size_t BoxesSaying(const zantest::ZanpayResult& r, const char* cp949)
-{
-    const std::string line = "msgbox: " + fx::Cp949ToUtf8(cp949);
-    return size_t(std::count_if(r.out.begin(), r.out.end(), [&](const std::string& l) { return l.rfind(line, 0) == 0; }));
+    ASSERT_EQ(run.process.status, 0) << run.Shown();
+    EXPECT_EQ(run.reply, "ERROR");
+    EXPECT_EQ(run.Result("encrypted"), "");
+    EXPECT_EQ(run.TimesSaid(cp949), 1u) << run.Shown();
 }
 
 class PhonePayment : public ::testing::Test {
 protected:
-    void SetUp() override { rig.root.install("modules/ZANhp.dll"); }
-    PaymentRig rig;
+    ModuleRun Pay(const std::string& autoLines) const
+    {
+        return mod.Pay({.fields = {{"gopaymethod", "HPP"}}, .price = "15000"}, autoLines);
+    }
+    zantest::ModuleRig mod{"ZANhp"};
 };
 
 TEST_F(PhonePayment, PaysThroughTheArsCallWithoutACipherStep)
 {
-    PhoneService service(rig.server);
-    const auto r = rig.Pay(Script(rig), std::string(kNumberPage) +
-                                            "dialog 3820 set 3823=123456\n"
-                                            "dialog 129 click 1000\n");
-    ASSERT_EQ(r.status, 0) << r.err;
-    const auto outcome = OutcomeOf(r);
-    ASSERT_TRUE(outcome) << r.err;
-    EXPECT_EQ(outcome->payment, "SUCCESS") << r.err;
-    EXPECT_EQ(outcome->payMethod, "HPP");
-    EXPECT_EQ(outcome->encrypted, "hnumber=01012345678&authnumber=123456&carrier=KTF&tid=" + std::string(kTid));
-    EXPECT_EQ(outcome->sessionKey, "");  // no cipher step: the phone company took the payment
+    PhoneService service(mod.rig.server);
+    const ModuleRun run = Pay(std::string(kNumberPage) +
+                              "dialog 3820 set 3823=123456\n"
+                              "dialog 129 click 1000\n");
+    ASSERT_EQ(run.process.status, 0) << run.Shown();
+    EXPECT_EQ(run.reply, "SUCCESS") << run.Shown();
+    EXPECT_EQ(run.Result("paymethod"), "HPP");
+    EXPECT_EQ(run.Result("encrypted"), "hnumber=01012345678&authnumber=123456&carrier=KTF&tid=" + std::string(kTid));
+    EXPECT_EQ(run.Result("sessionkey"), "");  // no cipher step: the phone company took the payment
     EXPECT_EQ(service.requested, (std::map<std::string, std::string>{
                                      {"mid", "shop01"}, {"price", "15000"}, {"phone", "01012345678"}, {"carrier", "KTF"}}));
     EXPECT_EQ(service.confirmedCodes, std::vector<std::string>{kCode});
-    EXPECT_GE(rig.RequestsFor("/service/hp/status"), 2u);
+    EXPECT_GE(mod.rig.RequestsFor("/service/hp/status"), 2u);
     // The pages in their order.
-    auto at = [&](const char* line) { return std::find(r.out.begin(), r.out.end(), line) - r.out.begin(); };
-    EXPECT_LT(at("dialog: 3800"), at("dialog: 3810"));
-    EXPECT_LT(at("dialog: 3810"), at("dialog: 3820"));
-    EXPECT_LT(at("dialog: 3820"), long(r.out.size()));
+    auto at = [&](const char* id) {
+        return std::find(run.dialogs.begin(), run.dialogs.end(), std::string("dialog: ") + id) - run.dialogs.begin();
+    };
+    EXPECT_LT(at("3800"), at("3810"));
+    EXPECT_LT(at("3810"), at("3820"));
+    EXPECT_LT(at("3820"), long(run.dialogs.size()));
 }
 
 TEST_F(PhonePayment, AWrongAuthorisationNumberIsRefusedAndThePageStays)
 {
-    PhoneService service(rig.server);
-    const auto r = rig.Pay(Script(rig), std::string(kNumberPage) +
-                                            "dialog 3820 set 3823=654321\n"
-                                            "dialog 129 click 1000\n"
-                                            "msgbox OK\n"
-                                            "dump 3820\n"
-                                            "dialog 129 click 1014\n");
-    const auto outcome = OutcomeOf(r);
-    ASSERT_TRUE(outcome) << r.err;
-    EXPECT_EQ(outcome->payment, "ERROR");
-    EXPECT_EQ(outcome->encrypted, "");  // nothing paid, nothing left
-    EXPECT_EQ(BoxesSaying(r, zan::phone::texts::kWrongAuthNumber), 1u) << r.err;
+    PhoneService service(mod.rig.server);
+    const ModuleRun run = Pay(std::string(kNumberPage) +
+                              "dialog 3820 set 3823=654321\n"
+                              "dialog 129 click 1000\n"
+                              "msgbox OK\n"
+                              "dump 3820\n"
+                              "dialog 129 click 1014\n");
+    ExpectRefusedAndCancelled(run, zan::phone::texts::kWrongAuthNumber);
     EXPECT_EQ(service.confirmedCodes, std::vector<std::string>{"654321"});
     EXPECT_FALSE(service.confirmed);
     // Still the number page, the wrong number cleared for another try.
-    EXPECT_NE(std::find(r.out.begin(), r.out.end(), "control: 3820 3823 ve- "), r.out.end()) << r.err;
+    EXPECT_TRUE(run.Printed("control: 3820 3823 ve- ")) << run.Shown();
 }
 
 struct NumberPageFault {
@@ -185,23 +132,21 @@ struct NumberPageFault {
     const char* line;      // fills the number page
     const char* message;   // the refusal the buyer sees
 };
+void PrintTo(const NumberPageFault& c, std::ostream* out) { *out << c.name; }
 
 class PhoneNumberPage : public PhonePayment, public ::testing::WithParamInterface<NumberPageFault> {};
 
 TEST_P(PhoneNumberPage, RefusesOnNextAndAsksNothing)
 {
-    PhoneService service(rig.server);
-    const auto r = rig.Pay(Script(rig), std::string(GetParam().line) + "\n"
-                                        "dialog 129 click 1013\n"
-                                        "msgbox OK\n"
-                                        "dialog 129 click 1014\n");
-    const auto outcome = OutcomeOf(r);
-    ASSERT_TRUE(outcome) << r.err;
-    EXPECT_EQ(outcome->payment, "ERROR");
-    EXPECT_EQ(BoxesSaying(r, GetParam().message), 1u) << r.err;
-    EXPECT_EQ(rig.RequestsFor("/service/hp/request"), 0u);
-    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), "dialog: 3810"), 0);
-    EXPECT_EQ(r.err.find("waited"), std::string::npos) << r.err;
+    PhoneService service(mod.rig.server);
+    const ModuleRun run = Pay(std::string(GetParam().line) + "\n"
+                              "dialog 129 click 1013\n"
+                              "msgbox OK\n"
+                              "dialog 129 click 1014\n");
+    ExpectRefusedAndCancelled(run, GetParam().message);
+    EXPECT_EQ(mod.rig.RequestsFor("/service/hp/request"), 0u);
+    EXPECT_EQ(run.TimesShown("3810"), 0u);
+    EXPECT_EQ(run.process.err.find("waited"), std::string::npos) << run.process.err;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -218,20 +163,16 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(PhonePayment, AServiceThatIsDownIsToldAndTheBuyerCancels)
 {
-    rig.server.Serve("/service/hp/request", Reply::Status(503, "down"));
-    const auto r = rig.Pay(Script(rig), std::string(kNumberPage) +
-                                            "msgbox OK\n"
-                                            "msgbox OK\n"
-                                            "dump 3800\n"
-                                            "dialog 129 click 1014\n");
-    const auto outcome = OutcomeOf(r);
-    ASSERT_TRUE(outcome) << r.err;
-    EXPECT_EQ(outcome->payment, "ERROR");
-    EXPECT_EQ(outcome->encrypted, "");
-    EXPECT_EQ(BoxesSaying(r, zan::phone::texts::kServiceDown), 1u) << r.err;
+    mod.rig.server.Serve("/service/hp/request", Reply::Status(503, "down"));
+    const ModuleRun run = Pay(std::string(kNumberPage) +
+                              "msgbox OK\n"
+                              "msgbox OK\n"
+                              "dump 3800\n"
+                              "dialog 129 click 1014\n");
+    ExpectRefusedAndCancelled(run, zan::phone::texts::kServiceDown);
     // The page stayed, with what the buyer typed.
-    EXPECT_NE(std::find(r.out.begin(), r.out.end(), "control: 3800 3801 ve- 010-1234-5678"), r.out.end()) << r.err;
-    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), "dialog: 3810"), 0);
+    EXPECT_TRUE(run.Printed("control: 3800 3801 ve- 010-1234-5678")) << run.Shown();
+    EXPECT_EQ(run.TimesShown("3810"), 0u);
 }
 
 }  // namespace

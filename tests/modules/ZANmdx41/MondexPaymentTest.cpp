@@ -8,14 +8,14 @@
 #include <gtest/gtest.h>
 
 #include "MondexTexts.h"
-#include "PaymentRig.h"
-#include "fx/Codepage.h"
+#include "ModuleRig.h"
 #include "modules/winscard/Purse.h"
 
 namespace {
 
 using zan::purse::Purse;
-using zantest::PaymentRig;
+using zantest::ModuleRig;
+using zantest::ModuleRun;
 
 std::string FileText(const std::string& path)
 {
@@ -23,12 +23,6 @@ std::string FileText(const std::string& path)
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
-}
-
-size_t BoxesSaying(const zantest::ZanpayResult& r, const std::string& cp949)
-{
-    const std::string line = "msgbox: " + fx::Cp949ToUtf8(cp949);
-    return size_t(std::count_if(r.out.begin(), r.out.end(), [&](const std::string& l) { return l.rfind(line, 0) == 0; }));
 }
 
 std::string ShortBalanceText(const std::string& balance)
@@ -40,59 +34,38 @@ std::string ShortBalanceText(const std::string& balance)
 
 class MondexPayment : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        rig.root.install("modules/ZANmdx41.dll");
-        rig.root.install("modules/winscard.dll");
-    }
-    std::string PurseFile() const { return rig.root.windows() + "/mondex-purse.ini"; }
+    std::string PurseFile() const { return mod.rig.root.windows() + "/mondex-purse.ini"; }
     void WritePurse(const std::string& text) const { std::ofstream(PurseFile(), std::ios::binary) << text; }
-    zantest::ZanpayResult Pay(const std::string& pin, bool thenCancel) const
+    ModuleRun Pay(const std::string& pin, bool thenCancel) const
     {
         std::string lines = "dialog 3700 set 3704=" + pin + "\ndialog 129 click 1000\n";
         if (thenCancel)
             lines += "msgbox OK\ndump 3700\ndialog 129 click 1014\n";
         return PayWith(lines);
     }
-    zantest::ZanpayResult PayWith(const std::string& lines) const
+    ModuleRun PayWith(const std::string& lines) const
     {
-        const std::string script = "0\t" + rig.PluginUrl() + "\n"
-                                   "2\tmid\tshop01\n2\tprice\t15000\n2\tgoodname\tmouse\n2\tgopaymethod\tMDX\n"
-                                   "2\tcertsinfo\t00=1\n2\treqsign\tnoconfirm\n"
-                                   "4\n3\tpaymethod\n3\tencrypted\n3\tsessionkey\n1\n";
-        return rig.Pay(script, lines);
-    }
-    // Replies of command 4 and the three command 3 calls.
-    static std::vector<std::string> Outcome(const zantest::ZanpayResult& r)
-    {
-        std::vector<std::string> replies;
-        for (const std::string& line : r.out)
-            if (auto text = zantest::ReplyText(line))
-                replies.push_back(*text);
-        if (replies.size() != 12)  // commands 0, 2 (six), 4, 3 (three), 1
-            return {};
-        return {replies.begin() + 7, replies.begin() + 11};
+        return mod.Pay({.fields = {{"gopaymethod", "MDX"}}, .price = "15000"}, lines);
     }
 
-    PaymentRig rig;
+    ModuleRig mod{"ZANmdx41", "winscard"};
 };
 
 TEST_F(MondexPayment, PaysFromThePurseAndDebitsItOnce)
 {
-    const auto r = Pay("1234", false);
-    const auto outcome = Outcome(r);
-    ASSERT_EQ(outcome.size(), 4u) << r.err;
-    EXPECT_EQ(outcome[0], "SUCCESS") << r.err;
-    EXPECT_EQ(outcome[1], "MDX");
-    auto opened = rig.Open(outcome[2], outcome[3]);
-    ASSERT_TRUE(opened) << outcome[2];
+    const ModuleRun run = Pay("1234", false);
+    ASSERT_EQ(run.process.status, 0) << run.Shown();
+    EXPECT_EQ(run.reply, "SUCCESS") << run.Shown();
+    EXPECT_EQ(run.Result("paymethod"), "MDX");
+    auto opened = mod.Open(run);
+    ASSERT_TRUE(opened) << run.Shown();
     EXPECT_EQ(opened->payMethod, "MDX");
     EXPECT_EQ(opened->data, "Mondex Payment");
     Purse expected = zan::purse::DemoPurse();
     expected.balance -= 15000;
     expected.counter = 1;
     EXPECT_EQ(zan::purse::ParsePurse(FileText(PurseFile())), expected);
-    EXPECT_NE(std::find(r.out.begin(), r.out.end(), "dialog: 3700"), r.out.end());
+    EXPECT_GE(run.TimesShown("3700"), 1u);
 }
 
 struct Refusal {
@@ -101,6 +74,7 @@ struct Refusal {
     const char* pin;
     std::string message;
 };
+void PrintTo(const Refusal& c, std::ostream* out) { *out << c.name; }
 
 class MondexRefusal : public MondexPayment, public ::testing::WithParamInterface<Refusal> {};
 
@@ -109,14 +83,12 @@ TEST_P(MondexRefusal, TellsTheBuyerAndLeavesThePurseAsItWas)
     const Refusal& c = GetParam();
     WritePurse(c.purse ? zan::purse::FormatPurse(*c.purse) : "id=8201000012345678\nbalance=\n");
     const std::string before = FileText(PurseFile());
-    const auto r = Pay(c.pin, true);
-    const auto outcome = Outcome(r);
-    ASSERT_EQ(outcome.size(), 4u) << r.err;
-    EXPECT_EQ(outcome[0], "ERROR");
-    EXPECT_EQ(BoxesSaying(r, c.message), 1u) << r.err;
+    const ModuleRun run = Pay(c.pin, true);
+    ASSERT_EQ(run.process.status, 0) << run.Shown();
+    EXPECT_EQ(run.reply, "ERROR");
+    EXPECT_EQ(run.TimesSaid(c.message), 1u) << run.Shown();
     EXPECT_EQ(FileText(PurseFile()), before);
 }
-
 Purse WithBalance(uint32_t balance)
 {
     Purse purse = zan::purse::DemoPurse();
@@ -135,15 +107,14 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(MondexPayment, WithoutTheCardLibraryNoPageIsShownAndNothingIsPaid)
 {
-    std::remove((rig.root.system32() + "/winscard.dll").c_str());
+    std::remove((mod.rig.root.system32() + "/winscard.dll").c_str());
     // The window fetches a missing winscard.dll from the server, which has
     // none: the download's box, and the buyer can only cancel.
-    const auto r = PayWith("msgbox OK\ndialog 129 click 1014\n");
-    EXPECT_EQ(r.err.find("waited"), std::string::npos) << r.err;
-    EXPECT_EQ(std::find(r.out.begin(), r.out.end(), "dialog: 3700"), r.out.end());
-    const auto outcome = Outcome(r);
-    ASSERT_EQ(outcome.size(), 4u) << r.err;
-    EXPECT_EQ(outcome[0], "ERROR");
+    const ModuleRun run = PayWith("msgbox OK\ndialog 129 click 1014\n");
+    EXPECT_EQ(run.process.err.find("waited"), std::string::npos) << run.process.err;
+    EXPECT_EQ(run.TimesShown("3700"), 0u);
+    ASSERT_EQ(run.process.status, 0) << run.Shown();
+    EXPECT_EQ(run.reply, "ERROR");
     EXPECT_FALSE(std::ifstream(PurseFile()).good());
 }
 

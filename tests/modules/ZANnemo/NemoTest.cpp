@@ -2,7 +2,7 @@
 // carrying "NemoID", and the checks that keep each page. Its rules beside.
 #include <gtest/gtest.h>
 
-#include "MethodRig.h"
+#include "ModuleRig.h"
 #include "NemoUtf8Texts.h"
 #include "modules/ZANnemo/NemoRules.h"
 
@@ -15,7 +15,7 @@ const std::string kLogin = "dialog 3900 set 3911=01012345678 set 3912=2468\ndial
 
 class Nemo : public ::testing::TestWithParam<MethodCase> {
 protected:
-    MethodRig rig{{"ZANnemo.dll"}};
+    ModuleRig rig{"ZANnemo"};
 };
 
 TEST_P(Nemo, PagesThroughTheWindow) { ExpectMethodCase(rig, GetParam()); }

@@ -3,7 +3,7 @@
 // that keep each page. Its rules as a table beside.
 #include <gtest/gtest.h>
 
-#include "MethodRig.h"
+#include "ModuleRig.h"
 #include "NetiUtf8Texts.h"
 #include "modules/ZANneti/NetiRules.h"
 
@@ -16,7 +16,7 @@ const std::string kCardPage = "dialog 3500 set 3511=1234567812345678 set 3512=43
 
 class Netimoney : public ::testing::TestWithParam<MethodCase> {
 protected:
-    MethodRig rig{{"ZANneti.dll"}};
+    ModuleRig rig{"ZANneti"};
 };
 
 TEST_P(Netimoney, PagesThroughTheWindow) { ExpectMethodCase(rig, GetParam()); }

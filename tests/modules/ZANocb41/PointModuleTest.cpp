@@ -3,8 +3,6 @@
 // points collected beside a card payment.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
 #include "CardTexts.h"
 #include "ModuleRig.h"
 #include "PointTexts.h"
@@ -31,27 +29,19 @@ std::string cardData() { return "cardcode=11&cardno=4111111111111111&expyear=" +
 
 class PointModule : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        ASSERT_EQ(mod.rig.installStatus, 0) << mod.rig.installOutput;
-        mod.rig.root.install("modules/ZANcd.dll");
-    }
-    size_t shown(const ModulePay& pay, const std::string& dialog) const
-    {
-        return size_t(std::count(pay.dialogs.begin(), pay.dialogs.end(), "dialog: " + dialog));
-    }
-    ModuleRig mod{"ZANocb41"};
+    void SetUp() override { ASSERT_EQ(mod.rig.installStatus, 0) << mod.rig.installOutput; }
+    ModuleRig mod{"ZANocb41", "ZANcd"};
 };
 
 TEST_F(PointModule, PointsPayEverything)
 {
-    ModulePay pay = mod.Pay("3000", {{"gopaymethod", "ocbpoint"}}, kResults,
+    ModuleRun pay = mod.Pay({.fields = {{"gopaymethod", "ocbpoint"}}, .price = "3000", .results = kResults},
                             std::string(kCardStep) + "dialog 3310 set 3312=3000\ndialog 129 click 1000\n");
-    ASSERT_EQ(pay.run.status, 0) << pay.Shown();
-    EXPECT_EQ(pay.answer, "SUCCESS") << pay.Shown();
+    ASSERT_EQ(pay.process.status, 0) << pay.Shown();
+    EXPECT_EQ(pay.reply, "SUCCESS") << pay.Shown();
     EXPECT_TRUE(pay.boxes.empty()) << pay.Shown();
-    EXPECT_EQ(pay.results["paymethod"], "OCBPoint");
-    auto opened = mod.rig.Open(pay.results["encrypted"], pay.results["sessionkey"]);
+    EXPECT_EQ(pay.Result("paymethod"), "OCBPoint");
+    auto opened = mod.Open(pay);
     ASSERT_TRUE(opened) << pay.Shown();
     EXPECT_EQ(opened->payMethod, "OCBPoint");
     EXPECT_EQ(opened->data, std::string("payoption=&price1=0&price2=3000&ocbnumber=") + kPointCard + "&ocbpasswd=4321");
@@ -67,18 +57,16 @@ TEST_F(PointModule, CardPaysTheRestAndBackReturnsToThePoints)
                               "dialog 129 click 1015\n"
                               "dialog 3310 set 3312=1200 click 3313\ndialog 129 click 1000\n" +
                               cardPage() + "dialog 129 click 1000\n";
-    ModulePay pay = mod.Pay("3000", {{"gopaymethod", "ocbpoint"}}, kResults, lines);
-    ASSERT_EQ(pay.run.status, 0) << pay.Shown();
-    EXPECT_EQ(pay.answer, "SUCCESS") << pay.Shown();
+    ModuleRun pay = mod.Pay({.fields = {{"gopaymethod", "ocbpoint"}}, .price = "3000", .results = kResults}, lines);
+    ASSERT_EQ(pay.process.status, 0) << pay.Shown();
+    EXPECT_EQ(pay.reply, "SUCCESS") << pay.Shown();
     EXPECT_TRUE(pay.boxes.empty()) << pay.Shown();
-    EXPECT_EQ(shown(pay, "3310"), 2u) << pay.Shown();
-    EXPECT_EQ(shown(pay, "3100"), 2u) << pay.Shown();
+    EXPECT_EQ(pay.TimesShown("3310"), 2u) << pay.Shown();
+    EXPECT_EQ(pay.TimesShown("3100"), 2u) << pay.Shown();
     // The card page showed what the card pays.
-    EXPECT_NE(std::find(pay.run.out.begin(), pay.run.out.end(), "control: 3100 3101 ve- " + utf8("2,000\xBF\xF8")),
-              pay.run.out.end())
-        << pay.Shown();
-    EXPECT_EQ(pay.results["paymethod"], "Card");
-    auto opened = mod.rig.Open(pay.results["encrypted"], pay.results["sessionkey"]);
+    EXPECT_TRUE(pay.Printed("control: 3100 3101 ve- " + utf8("2,000\xBF\xF8"))) << pay.Shown();
+    EXPECT_EQ(pay.Result("paymethod"), "Card");
+    auto opened = mod.Open(pay);
     ASSERT_TRUE(opened) << pay.Shown();
     EXPECT_EQ(opened->payMethod, "Card");
     EXPECT_EQ(opened->data, cardData() + "&payoption=OCBpay&price1=1800&price2=1200&ocbnumber=" + kPointCard +
@@ -94,16 +82,15 @@ TEST_F(PointModule, AccumulationBesideACardPayment)
                               "dialog 3320 set 3321=1234567812345678 click 1\n"
                               "dump 129\n" +
                               cardPage() + "dialog 129 click 1000\n";
-    ModulePay pay = mod.Pay("1000", {{"gopaymethod", "Card"}, {"acceptmethod", "OCB"}}, kResults, lines);
-    ASSERT_EQ(pay.run.status, 0) << pay.Shown();
-    EXPECT_EQ(pay.answer, "SUCCESS") << pay.Shown();
+    ModuleRun pay = mod.Pay({.fields = {{"gopaymethod", "Card"}, {"acceptmethod", "OCB"}}, .price = "1000", .results = kResults}, lines);
+    ASSERT_EQ(pay.process.status, 0) << pay.Shown();
+    EXPECT_EQ(pay.reply, "SUCCESS") << pay.Shown();
     ASSERT_EQ(pay.boxes.size(), 1u) << pay.Shown();
     EXPECT_EQ(pay.boxes[0], utf8(texts::kCardDigits));
     // The accumulation button is gone, the card page stayed.
-    EXPECT_NE(std::find(pay.run.out.begin(), pay.run.out.end(), "control: 129 1038 -e- "), pay.run.out.end())
-        << pay.Shown();
-    EXPECT_EQ(shown(pay, "3100"), 1u) << pay.Shown();
-    auto opened = mod.rig.Open(pay.results["encrypted"], pay.results["sessionkey"]);
+    EXPECT_TRUE(pay.Printed("control: 129 1038 -e- ")) << pay.Shown();
+    EXPECT_EQ(pay.TimesShown("3100"), 1u) << pay.Shown();
+    auto opened = mod.Open(pay);
     ASSERT_TRUE(opened) << pay.Shown();
     EXPECT_EQ(opened->payMethod, "Card");
     EXPECT_EQ(opened->data,
@@ -131,14 +118,14 @@ TEST_F(PointModule, PageRefusals)
          texts::kPointsDigits},
     };
     for (const Case& c : cases) {
-        ModulePay pay = mod.Pay("3000", {{"gopaymethod", "ocbpoint"}}, kResults,
+        ModuleRun pay = mod.Pay({.fields = {{"gopaymethod", "ocbpoint"}}, .price = "3000", .results = kResults},
                                 c.lines + "msgbox OK\ndialog 129 click 1014\n");
-        ASSERT_EQ(pay.run.status, 0) << c.name << pay.Shown();
+        ASSERT_EQ(pay.process.status, 0) << c.name << pay.Shown();
         ASSERT_EQ(pay.boxes.size(), 1u) << c.name << pay.Shown();
         EXPECT_EQ(pay.boxes[0], utf8(c.message)) << c.name;
-        EXPECT_EQ(pay.answer, "ERROR") << c.name;
-        EXPECT_EQ(pay.results["encrypted"], "") << c.name;
-        EXPECT_EQ(shown(pay, "3100"), 0u) << c.name;
+        EXPECT_EQ(pay.reply, "ERROR") << c.name;
+        EXPECT_EQ(pay.Result("encrypted"), "") << c.name;
+        EXPECT_EQ(pay.TimesShown("3100"), 0u) << c.name;
     }
 }
 

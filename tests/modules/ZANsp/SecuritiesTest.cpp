@@ -3,7 +3,7 @@
 // that keep the page.
 #include <gtest/gtest.h>
 
-#include "MethodRig.h"
+#include "ModuleRig.h"
 #include "SecuritiesUtf8Texts.h"
 
 namespace zantest {
@@ -13,7 +13,7 @@ std::string Refused(const char* text) { return std::string(text) + "\t" + securi
 
 class Securities : public ::testing::TestWithParam<MethodCase> {
 protected:
-    MethodRig rig{{"ZANsp.dll"}};
+    ModuleRig rig{"ZANsp"};
 };
 
 TEST_P(Securities, PageThroughTheWindow) { ExpectMethodCase(rig, GetParam()); }

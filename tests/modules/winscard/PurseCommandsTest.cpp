@@ -19,6 +19,7 @@ struct CommandCase {
     std::vector<uint16_t> statuses;  // one per command
     Purse after;
 };
+void PrintTo(const CommandCase& c, std::ostream* out) { *out << c.name; }
 
 std::vector<CommandCase> CommandCases()
 {

@@ -19,6 +19,7 @@ struct ParseCase {
     const char* text;
     std::optional<Purse> expected;
 };
+void PrintTo(const ParseCase& c, std::ostream* out) { *out << c.name; }
 
 const Purse kPurse{"8201000012345678", 12000, 7, "4321"};
 

@@ -43,8 +43,9 @@ public:
                      std::vector<std::pair<std::string, std::string>> env = {}) const;
     ZanpayProcess StartPay(const std::string& script, const std::string& autoLines,
                            std::vector<std::pair<std::string, std::string>> env) const;
-    // Requests that reached `path` so far.
-    size_t RequestsFor(const std::string& path) const;
+    // Requests that reached `path` so far: how many, and which, in order.
+    size_t RequestsFor(const std::string& path) const { return RequestsTo(path).size(); }
+    std::vector<Request> RequestsTo(const std::string& path) const;
     // The module's log (<root>/modules.log), one entry a line.
     std::vector<std::string> ModuleLog() const;
 

@@ -92,12 +92,13 @@ ZanpayResult PaymentRig::Pay(const std::string& script, const std::string& autoL
     return StartPay(script, autoLines, std::move(env)).Wait();
 }
 
-size_t PaymentRig::RequestsFor(const std::string& path) const
+std::vector<Request> PaymentRig::RequestsTo(const std::string& path) const
 {
-    size_t n = 0;
-    for (const zantest::Request& request : server.Requests())
-        n += request.path == path;
-    return n;
+    std::vector<Request> requests;
+    for (const Request& request : server.Requests())
+        if (request.path == path)
+            requests.push_back(request);
+    return requests;
 }
 
 std::vector<std::string> PaymentRig::ModuleLog() const

@@ -1,7 +1,8 @@
 #pragma once
-// A real `zanpay` process for the payment tests: started with its arguments
-// and its own environment additions, its standard output and error caught
-// in files of the machine root, waited for when the test says so.
+// A real `zanpay` process for the tests: started with its arguments, its own
+// environment additions and a file (or nothing) on its standard input, its
+// standard output and error caught in files of the machine root, waited for
+// when the test says so.
 
 #include <sys/types.h>
 
@@ -13,15 +14,22 @@ namespace zantest {
 
 struct ZanpayResult {
     int status = -1;                 // the exit status; -1 when it did not exit normally
+    int signal = 0;                  // the signal that ended it; 0 when it exited
     std::vector<std::string> out;    // stdout, one entry a line, without the line ends
+    std::string outText;             // stdout as written
     std::string err;
 };
 
+// Status, stdout and stderr of a run, for failure messages.
+std::string Shown(const ZanpayResult& result);
+
 class ZanpayProcess {
 public:
-    // `workDir` holds the captured output (stdout.txt, stderr.txt).
+    // `workDir` holds the captured output (stdout.txt, stderr.txt); the
+    // process reads `stdinPath`.
     ZanpayProcess(std::string workDir, std::vector<std::string> args,
-                  std::vector<std::pair<std::string, std::string>> env = {});
+                  std::vector<std::pair<std::string, std::string>> env = {},
+                  const std::string& stdinPath = "/dev/null");
     ~ZanpayProcess();
     ZanpayProcess(const ZanpayProcess&) = delete;
     ZanpayProcess& operator=(const ZanpayProcess&) = delete;
@@ -40,6 +48,7 @@ private:
 
 // Runs zanpay to its end.
 ZanpayResult RunZanpay(const std::string& workDir, std::vector<std::string> args,
-                       std::vector<std::pair<std::string, std::string>> env = {});
+                       std::vector<std::pair<std::string, std::string>> env = {},
+                       const std::string& stdinPath = "/dev/null");
 
 }  // namespace zantest

@@ -7,22 +7,16 @@
 #include <cerrno>
 #include <cstdlib>
 #include <signal.h>
-#include <fstream>
 #include <sstream>
 
 #include "TempMachineRoot.h"
+#include "fx/Files.h"
 
 namespace zantest {
 
 namespace {
 
-std::string ReadAll(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+std::string ReadAll(const std::string& path) { return fx::ReadFile(path.c_str()).value_or(""); }
 
 std::vector<std::string> Lines(const std::string& text)
 {
@@ -35,8 +29,16 @@ std::vector<std::string> Lines(const std::string& text)
 
 }  // namespace
 
+std::string Shown(const ZanpayResult& result)
+{
+    std::string text = "status " + std::to_string(result.status) + "\nstdout:\n";
+    for (const std::string& line : result.out)
+        text += "  " + line + "\n";
+    return text + "stderr:\n" + result.err;
+}
+
 ZanpayProcess::ZanpayProcess(std::string workDir, std::vector<std::string> args,
-                             std::vector<std::pair<std::string, std::string>> env)
+                             std::vector<std::pair<std::string, std::string>> env, const std::string& stdinPath)
     : m_workDir(std::move(workDir))
 {
     const std::string program = zantest::TempMachineRoot::buildOutputDir() + "/zanpay";
@@ -72,7 +74,7 @@ ZanpayProcess::ZanpayProcess(std::string workDir, std::vector<std::string> args,
         return;
     int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    int in = ::open("/dev/null", O_RDONLY);
+    int in = ::open(stdinPath.c_str(), O_RDONLY);
     if (out < 0 || err < 0 || in < 0)
         ::_exit(127);
     ::dup2(in, 0);
@@ -113,15 +115,18 @@ ZanpayResult ZanpayProcess::Wait()
     }
     if (m_reaped && WIFEXITED(m_rawStatus))
         result.status = WEXITSTATUS(m_rawStatus);
-    result.out = Lines(ReadAll(m_workDir + "/stdout.txt"));
+    if (m_reaped && WIFSIGNALED(m_rawStatus))
+        result.signal = WTERMSIG(m_rawStatus);
+    result.outText = ReadAll(m_workDir + "/stdout.txt");
+    result.out = Lines(result.outText);
     result.err = ReadAll(m_workDir + "/stderr.txt");
     return result;
 }
 
 ZanpayResult RunZanpay(const std::string& workDir, std::vector<std::string> args,
-                       std::vector<std::pair<std::string, std::string>> env)
+                       std::vector<std::pair<std::string, std::string>> env, const std::string& stdinPath)
 {
-    ZanpayProcess process(workDir, std::move(args), std::move(env));
+    ZanpayProcess process(workDir, std::move(args), std::move(env), stdinPath);
     return process.Wait();
 }
 
