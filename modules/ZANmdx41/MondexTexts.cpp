@@ -8,7 +8,6 @@ namespace zan::mondex {
 
 namespace texts {
 const char kCaption[] = "몬덱스 전자화폐";
-const char kWon[] = "원";
 const char kNoCard[] = "전자화폐 카드를 읽을 수 없습니다. 카드와 카드 리더기를 확인하여 주십시오.";
 const char kBadPin[] = "전자화폐 비밀번호 4자리를 숫자로 입력하여 주십시오.";
 const char kWrongPin[] = "전자화폐 비밀번호가 맞지 않습니다. 다시 입력하여 주십시오.";

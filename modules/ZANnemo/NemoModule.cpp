@@ -80,15 +80,15 @@ protected:
     bool OnPageOk() override { return OnPageNext(); }
 };
 
-class ConfirmPage : public zan::modkit::Page {
+class ConfirmPage : public zan::modkit::SessionPage {
 public:
-    ConfirmPage(Window* window, PaySession& session) : Page(kConfirmPage, window, texts::kCaption), m_session(session) {}
+    ConfirmPage(Window* window, PaySession& session) : SessionPage(kConfirmPage, window, texts::kCaption, session) {}
 
 protected:
     bool OnInitDialog() override
     {
         const std::string summary = texts::kIdPrefix + FormattedNemoId(g_login.id) + "\n" + texts::kAmountPrefix +
-                                    zan::modkit::GroupedAmount(m_session.price.view()) + texts::kWon;
+                                    zan::modkit::WonAmount(m_session.price.view());
         SetText(kSummary, summary.c_str());
         return true;
     }
@@ -104,9 +104,6 @@ protected:
                                   .c_str();
         return true;
     }
-
-private:
-    PaySession& m_session;
 };
 
 zan::modkit::PageSlot g_page;
@@ -122,6 +119,5 @@ ZAN_EXPORT intptr_t LoadDLL(Window* window, Window* hostArea, PaySession* sessio
         return g_page.Show<LoginPage>(hostArea, window);
     if (step == 1 && !g_login.id.empty())
         return g_page.Show<ConfirmPage>(hostArea, window, *session);
-    g_page.Reset();
-    return 0;
+    return g_page.Reset();
 }

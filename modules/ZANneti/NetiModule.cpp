@@ -53,9 +53,9 @@ const fx::DialogTemplate kAmountTemplate{kAmountPage, 0, 0, 161, 170, "", fx::te
 const std::array<const fx::DialogTemplate*, 2> kDialogs{&kCardTemplate, &kAmountTemplate};
 const fx::ModuleResources kResources{"ZANneti.dll", {}, kDialogs};
 
-class CardPage : public zan::modkit::Page {
+class CardPage : public zan::modkit::SessionPage {
 public:
-    CardPage(Window* window, PaySession& session) : Page(kCardPage, window, texts::kCaption), m_session(session) {}
+    CardPage(Window* window, PaySession& session) : SessionPage(kCardPage, window, texts::kCaption, session) {}
 
 protected:
     bool OnInitDialog() override
@@ -76,20 +76,16 @@ protected:
         return true;
     }
     bool OnPageOk() override { return OnPageNext(); }
-
-private:
-    PaySession& m_session;
 };
 
-class AmountPage : public zan::modkit::Page {
+class AmountPage : public zan::modkit::SessionPage {
 public:
-    AmountPage(Window* window, PaySession& session) : Page(kAmountPage, window, texts::kCaption), m_session(session) {}
+    AmountPage(Window* window, PaySession& session) : SessionPage(kAmountPage, window, texts::kCaption, session) {}
 
 protected:
     bool OnInitDialog() override
     {
-        const std::string price = zan::modkit::GroupedAmount(m_session.price.view());
-        SetText(kPrice, (std::string(texts::kPricePrefix) + price + texts::kWon).c_str());
+        SetText(kPrice, (texts::kPricePrefix + zan::modkit::WonAmount(m_session.price.view())).c_str());
         SetText(kPoints, "0");
         return true;
     }
@@ -107,9 +103,6 @@ protected:
                                   .c_str();
         return true;
     }
-
-private:
-    PaySession& m_session;
 };
 
 // The page shown now; it goes with the library.
@@ -126,6 +119,5 @@ ZAN_EXPORT intptr_t LoadDLL(Window* window, Window* hostArea, PaySession* sessio
         return g_page.Show<CardPage>(hostArea, window, *session);
     if (step == 1)
         return g_page.Show<AmountPage>(hostArea, window, *session);
-    g_page.Reset();
-    return 0;
+    return g_page.Reset();
 }

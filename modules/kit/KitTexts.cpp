@@ -7,5 +7,6 @@ namespace zan::modkit::texts {
 const char kLumpSum[] = "일시불";
 const char kMonthsFormat[] = "%d개월";
 const char kInterestFree[] = " (무이자)";
+const char kWon[] = "원";
 
 }  // namespace zan::modkit::texts
