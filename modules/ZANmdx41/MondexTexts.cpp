@@ -1,6 +1,7 @@
 #include "MondexTexts.h"
 
 #include "fx/WinTypes.h"
+#include "modules/kit/PageRows.h"
 
 static_assert(sizeof("가") == 3, "code page 949 texts");
 
@@ -33,7 +34,7 @@ const fx::ControlTemplate kPurseControls[] = {
     {ids::kPinEdit, ControlKind::Edit, 60, 74, 40, 12, "", fx::WS_TABSTOP | fx::ES_PASSWORD},
     {ids::kStatus, ControlKind::StaticText, 6, 96, 149, 40, "", 0},
 };
-const fx::DialogTemplate kPursePage{ids::kPursePage, 0, 0, 161, 170, "", "굴림", 9, fx::WS_CHILD, kPurseControls};
+const fx::DialogTemplate kPursePage = zan::modkit::rows::PageTemplate(ids::kPursePage, kPurseControls);
 
 }  // namespace
 

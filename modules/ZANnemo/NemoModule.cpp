@@ -16,6 +16,7 @@
 #include "modules/kit/Checks.h"
 #include "modules/kit/Form.h"
 #include "modules/kit/Page.h"
+#include "modules/kit/PageRows.h"
 #include "zan/Module.h"
 
 namespace {
@@ -43,10 +44,8 @@ const fx::ControlTemplate kConfirmControls[] = {
     {kSummary, ControlKind::StaticText, 6, 28, 149, 24, "", 0},
     {kAgree, ControlKind::CheckBox, 6, 60, 149, 10, texts::kAgree, fx::BS_AUTOCHECKBOX | fx::WS_TABSTOP},
 };
-const fx::DialogTemplate kLoginTemplate{kLoginPage, 0, 0, 161, 170, "", fx::texts::kGulim, 9, fx::WS_CHILD,
-                                        kLoginControls};
-const fx::DialogTemplate kConfirmTemplate{kConfirmPage, 0, 0, 161, 170, "", fx::texts::kGulim, 9, fx::WS_CHILD,
-                                          kConfirmControls};
+const fx::DialogTemplate kLoginTemplate = zan::modkit::rows::PageTemplate(kLoginPage, kLoginControls);
+const fx::DialogTemplate kConfirmTemplate = zan::modkit::rows::PageTemplate(kConfirmPage, kConfirmControls);
 const std::array<const fx::DialogTemplate*, 2> kDialogs{&kLoginTemplate, &kConfirmTemplate};
 const fx::ModuleResources kResources{"ZANnemo.dll", {}, kDialogs};
 

@@ -18,6 +18,7 @@
 #include "modules/kit/Checks.h"
 #include "modules/kit/Form.h"
 #include "modules/kit/Page.h"
+#include "modules/kit/PageRows.h"
 #include "zan/Module.h"
 
 namespace {
@@ -47,9 +48,8 @@ const fx::ControlTemplate kAmountControls[] = {
     {kPoints, ControlKind::Edit, 60, 46, 60, 12, "", kEdit},
     {kPointsNote, ControlKind::StaticText, 6, 70, 149, 30, texts::kPointsNote, 0},
 };
-const fx::DialogTemplate kCardTemplate{kCardPage, 0, 0, 161, 170, "", fx::texts::kGulim, 9, fx::WS_CHILD, kCardControls};
-const fx::DialogTemplate kAmountTemplate{kAmountPage, 0, 0, 161, 170, "", fx::texts::kGulim, 9, fx::WS_CHILD,
-                                         kAmountControls};
+const fx::DialogTemplate kCardTemplate = zan::modkit::rows::PageTemplate(kCardPage, kCardControls);
+const fx::DialogTemplate kAmountTemplate = zan::modkit::rows::PageTemplate(kAmountPage, kAmountControls);
 const std::array<const fx::DialogTemplate*, 2> kDialogs{&kCardTemplate, &kAmountTemplate};
 const fx::ModuleResources kResources{"ZANneti.dll", {}, kDialogs};
 
