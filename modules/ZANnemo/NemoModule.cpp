@@ -29,16 +29,10 @@ enum : int {
     kLoginTitle = 3910, kNemoId = 3911, kPassword = 3912, kLoginNote = 3913,
     kConfirmTitle = 3920, kSummary = 3921, kAgree = 3922,
 };
-constexpr unsigned kEdit = fx::WS_TABSTOP | fx::ES_AUTOHSCROLL;
 
-const fx::ControlTemplate kLoginControls[] = {
-    {kLoginTitle, ControlKind::StaticText, 6, 8, 149, 10, texts::kLoginTitle, 0},
-    {-1, ControlKind::StaticText, 6, 28, 50, 10, texts::kIdLabel, 0},
-    {kNemoId, ControlKind::Edit, 60, 26, 95, 12, "", kEdit},
-    {-1, ControlKind::StaticText, 6, 48, 50, 10, texts::kPasswordLabel, 0},
-    {kPassword, ControlKind::Edit, 60, 46, 60, 12, "", kEdit | fx::ES_PASSWORD},
-    {kLoginNote, ControlKind::StaticText, 6, 70, 149, 30, texts::kLoginNote, 0},
-};
+const auto kLoginControls = zan::modkit::rows::SignInControls(
+    {kLoginTitle, kNemoId, kPassword, kLoginNote, texts::kLoginTitle, texts::kIdLabel, texts::kPasswordLabel,
+     texts::kLoginNote, 60});
 const fx::ControlTemplate kConfirmControls[] = {
     {kConfirmTitle, ControlKind::StaticText, 6, 8, 149, 10, texts::kConfirmTitle, 0},
     {kSummary, ControlKind::StaticText, 6, 28, 149, 24, "", 0},

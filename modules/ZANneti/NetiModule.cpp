@@ -33,14 +33,9 @@ enum : int {
 };
 constexpr unsigned kEdit = fx::WS_TABSTOP | fx::ES_AUTOHSCROLL;
 
-const fx::ControlTemplate kCardControls[] = {
-    {kCardTitle, ControlKind::StaticText, 6, 8, 149, 10, texts::kCardTitle, 0},
-    {-1, ControlKind::StaticText, 6, 28, 50, 10, texts::kCardNumberLabel, 0},
-    {kCardNumber, ControlKind::Edit, 60, 26, 95, 12, "", kEdit},
-    {-1, ControlKind::StaticText, 6, 48, 50, 10, texts::kPasswordLabel, 0},
-    {kPassword, ControlKind::Edit, 60, 46, 60, 12, "", kEdit | fx::ES_PASSWORD},
-    {kCardNote, ControlKind::StaticText, 6, 70, 149, 30, texts::kCardNote, 0},
-};
+const auto kCardControls = zan::modkit::rows::SignInControls(
+    {kCardTitle, kCardNumber, kPassword, kCardNote, texts::kCardTitle, texts::kCardNumberLabel, texts::kPasswordLabel,
+     texts::kCardNote, 60});
 const fx::ControlTemplate kAmountControls[] = {
     {kAmountTitle, ControlKind::StaticText, 6, 8, 149, 10, texts::kAmountTitle, 0},
     {kPrice, ControlKind::StaticText, 6, 28, 149, 10, "", 0},

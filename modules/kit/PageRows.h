@@ -3,6 +3,7 @@
 // window's host area (161 x 170 dialog units, Gulim 9 like the window), and
 // the card pages line up rows of a label (x 6, 50 wide) and its field (x 60).
 
+#include <array>
 #include <span>
 
 #include "fx/ui/DialogTemplate.h"
@@ -38,6 +39,27 @@ constexpr fx::ControlTemplate Field(int id, int y, int width = 95, unsigned styl
 constexpr fx::ControlTemplate List(int id, int y, int dropHeight)
 {
     return {id, fx::ControlKind::ComboBox, 60, y - 2, 95, dropHeight, "", kList};
+}
+
+// The sign-in page of an account or a prepaid card, in plain controls: a
+// title, the number's row, the password's row and a note below them.
+struct SignIn {
+    int titleId, numberId, passwordId, noteId;
+    const char *title, *numberLabel, *passwordLabel, *note;
+    int passwordWidth;  // dialog units; the number's edit is 95 wide
+};
+inline std::array<fx::ControlTemplate, 6> SignInControls(const SignIn& page)
+{
+    constexpr unsigned kPlainEdit = fx::WS_TABSTOP | fx::ES_AUTOHSCROLL;
+    using fx::ControlKind;
+    return {{
+        {page.titleId, ControlKind::StaticText, 6, 8, 149, 10, page.title, 0},
+        {kNone, ControlKind::StaticText, 6, 28, 50, 10, page.numberLabel, 0},
+        {page.numberId, ControlKind::Edit, 60, 26, 95, 12, "", kPlainEdit},
+        {kNone, ControlKind::StaticText, 6, 48, 50, 10, page.passwordLabel, 0},
+        {page.passwordId, ControlKind::Edit, 60, 46, page.passwordWidth, 12, "", kPlainEdit | fx::ES_PASSWORD},
+        {page.noteId, ControlKind::StaticText, 6, 70, 149, 30, page.note, 0},
+    }};
 }
 
 }  // namespace zan::modkit::rows
