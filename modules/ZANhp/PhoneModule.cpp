@@ -102,7 +102,10 @@ protected:
 // Step 0: number, carrier and agreement; Next asks for the ARS call.
 class NumberPage : public PhonePage {
 public:
-    NumberPage(Window* window, PaySession& session, Payment& payment) : PhonePage(ids::kNumberPage, window, session, payment) {}
+    NumberPage(Window* window, PaySession& session, Payment& payment)
+        : PhonePage(ids::kNumberPage, window, session, payment)
+    {
+    }
 
 protected:
     bool OnInitDialog() override
@@ -155,7 +158,10 @@ protected:
 // Step 1: waits for the ARS call, asking the service with a timer.
 class WaitPage : public PhonePage {
 public:
-    WaitPage(Window* window, PaySession& session, Payment& payment) : PhonePage(ids::kWaitPage, window, session, payment) {}
+    WaitPage(Window* window, PaySession& session, Payment& payment)
+        : PhonePage(ids::kWaitPage, window, session, payment)
+    {
+    }
     ~WaitPage() override { StopPolling(); }
 
     intptr_t WindowProc(unsigned message, uintptr_t wParam, intptr_t lParam) override
@@ -246,7 +252,10 @@ private:
 // Step 2: the authorisation number; OK has the service confirm it.
 class AuthPage : public PhonePage {
 public:
-    AuthPage(Window* window, PaySession& session, Payment& payment) : PhonePage(ids::kAuthPage, window, session, payment) {}
+    AuthPage(Window* window, PaySession& session, Payment& payment)
+        : PhonePage(ids::kAuthPage, window, session, payment)
+    {
+    }
 
 protected:
     bool OnInitDialog() override

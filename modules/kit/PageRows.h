@@ -29,7 +29,10 @@ constexpr fx::ControlTemplate Label(int y, const char* text)
     return {kNone, fx::ControlKind::StaticText, 6, y, 50, 10, text, kLabel};
 }
 // A text the page sets, beside the label of the row at `y`.
-constexpr fx::ControlTemplate Value(int id, int y) { return {id, fx::ControlKind::StaticText, 60, y, 95, 10, "", kLabel}; }
+constexpr fx::ControlTemplate Value(int id, int y)
+{
+    return {id, fx::ControlKind::StaticText, 60, y, 95, 10, "", kLabel};
+}
 // An edit beside the label of the row at `y` (a little higher: it is taller).
 constexpr fx::ControlTemplate Field(int id, int y, int width = 95, unsigned style = kEdit)
 {
