@@ -1,49 +1,12 @@
 #include "server/FormFields.h"
 
+#include "server/approve/Codec.h"
+
 namespace zan::server {
 
-namespace {
-
-int HexValue(char c)
+std::optional<std::vector<std::pair<std::string, std::string>>> FormParts(std::string_view body)
 {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
-}  // namespace
-
-std::optional<std::string> PercentDecode(std::string_view text)
-{
-    std::string out;
-    out.reserve(text.size());
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '+') {
-            out += ' ';
-        } else if (c == '%') {
-            if (i + 2 >= text.size())
-                return std::nullopt;
-            const int high = HexValue(text[i + 1]);
-            const int low = HexValue(text[i + 2]);
-            if (high < 0 || low < 0)
-                return std::nullopt;
-            out += static_cast<char>(high * 16 + low);
-            i += 2;
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
-
-std::optional<FormFields> ParseForm(std::string_view body)
-{
-    FormFields fields;
+    std::vector<std::pair<std::string, std::string>> parts;
     while (!body.empty()) {
         const size_t amp = body.find('&');
         const std::string_view part = body.substr(0, amp);
@@ -53,13 +16,25 @@ std::optional<FormFields> ParseForm(std::string_view body)
         const size_t eq = part.find('=');
         if (eq == std::string_view::npos || eq == 0)
             return std::nullopt;
-        auto key = PercentDecode(part.substr(0, eq));
-        auto value = PercentDecode(part.substr(eq + 1));
-        if (!key || !value || key->empty())
+        // One decoder for every form the server reads: the approval's.
+        auto key = approve::DecodeUrl(part.substr(0, eq));
+        auto value = approve::DecodeUrl(part.substr(eq + 1));
+        if (!key || !value)
             return std::nullopt;
-        if (!fields.emplace(std::move(*key), std::move(*value)).second)
-            return std::nullopt;
+        parts.emplace_back(std::move(*key), std::move(*value));
     }
+    return parts;
+}
+
+std::optional<FormFields> ParseForm(std::string_view body)
+{
+    auto parts = FormParts(body);
+    if (!parts)
+        return std::nullopt;
+    FormFields fields;
+    for (auto& [key, value] : *parts)
+        if (!fields.emplace(std::move(key), std::move(value)).second)
+            return std::nullopt;
     return fields;
 }
 

@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace zan::server {
 
@@ -17,7 +19,9 @@ using FormFields = std::map<std::string, std::string>;
 // skipped.
 std::optional<FormFields> ParseForm(std::string_view body);
 
-// Percent-decoding of one part; nothing on a malformed escape.
-std::optional<std::string> PercentDecode(std::string_view text);
+// Every "key=value" part of a form body, decoded, in order and repeated
+// keys kept. Nothing when a "%" is not followed by two hex digits or a part
+// has no "=" or an empty key; empty parts are skipped.
+std::optional<std::vector<std::pair<std::string, std::string>>> FormParts(std::string_view body);
 
 }  // namespace zan::server

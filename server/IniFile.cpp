@@ -1,5 +1,7 @@
 #include "server/IniFile.h"
 
+#include "server/Files.h"
+
 #include <cctype>
 
 namespace zan::server {
@@ -92,6 +94,14 @@ IniParse ParseIni(std::string_view text)
         section.entries.emplace_back(key, std::string(Trim(line.substr(eq + 1))));
     }
     return {std::move(file), {}};
+}
+
+std::optional<std::string> ReadSettingsText(const std::filesystem::path& file, std::string& error)
+{
+    std::optional<std::string> text = ReadWholeFile(file);
+    if (!text)
+        error = file.string() + ": cannot be read";
+    return text;
 }
 
 }  // namespace zan::server

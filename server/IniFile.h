@@ -4,6 +4,7 @@
 // Section and key names compare without regard to case; values are kept as
 // written, blanks around the "=" and at the line's ends removed.
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -37,5 +38,23 @@ struct IniParse {
 IniParse ParseIni(std::string_view text);
 
 bool EqualsIgnoringCase(std::string_view a, std::string_view b);
+
+// The whole text of a settings file; nothing, and "<file>: cannot be read"
+// in `error`, when it cannot be read.
+std::optional<std::string> ReadSettingsText(const std::filesystem::path& file, std::string& error);
+
+// A settings file read and parsed by `Settings::Parse(text, error)`; a
+// parse error is told with the file's name in front.
+template <typename Settings>
+std::optional<Settings> LoadSettingsFile(const std::filesystem::path& file, std::string& error)
+{
+    std::optional<std::string> text = ReadSettingsText(file, error);
+    if (!text)
+        return std::nullopt;
+    std::optional<Settings> settings = Settings::Parse(*text, error);
+    if (!settings)
+        error = file.string() + ": " + error;
+    return settings;
+}
 
 }  // namespace zan::server

@@ -1,8 +1,6 @@
 #include "server/Merchants.h"
 
 #include <array>
-#include <fstream>
-#include <sstream>
 
 #include "server/Charset.h"
 #include "server/IniFile.h"
@@ -124,17 +122,7 @@ std::optional<MerchantBook> MerchantBook::Parse(std::string_view utf8Text, std::
 
 std::optional<MerchantBook> MerchantBook::Load(const std::filesystem::path& file, std::string& error)
 {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = file.string() + ": cannot be read";
-        return std::nullopt;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    auto book = Parse(text.str(), error);
-    if (!book)
-        error = file.string() + ": " + error;
-    return book;
+    return LoadSettingsFile<MerchantBook>(file, error);
 }
 
 const Merchant* MerchantBook::Find(std::string_view id) const

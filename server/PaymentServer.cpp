@@ -7,6 +7,7 @@
 #include <atomic>
 #include <chrono>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <mutex>
 #include <ostream>
@@ -53,21 +54,10 @@ std::string Printable(std::string_view text)
 // approval refuses those itself); nothing when it is not percent-encoded.
 std::optional<ApproveForm> ParseApproveForm(std::string_view body)
 {
-    ApproveForm form;
-    while (!body.empty()) {
-        const size_t amp = body.find('&');
-        const std::string_view part = body.substr(0, amp);
-        body = amp == std::string_view::npos ? std::string_view() : body.substr(amp + 1);
-        if (part.empty())
-            continue;
-        const size_t eq = part.find('=');
-        auto key = PercentDecode(part.substr(0, eq));
-        auto value = PercentDecode(eq == std::string_view::npos ? std::string_view() : part.substr(eq + 1));
-        if (!key || !value || key->empty() || eq == std::string_view::npos)
-            return std::nullopt;
-        form.emplace(std::move(*key), std::move(*value));
-    }
-    return form;
+    auto parts = FormParts(body);
+    if (!parts)
+        return std::nullopt;
+    return ApproveForm(std::make_move_iterator(parts->begin()), std::make_move_iterator(parts->end()));
 }
 
 const char* ContentTypeOf(const fs::path& file)

@@ -1,7 +1,5 @@
 #include "server/ServiceSettings.h"
 
-#include <fstream>
-#include <sstream>
 
 #include "server/IniFile.h"
 
@@ -63,17 +61,7 @@ std::optional<ServiceSettings> ServiceSettings::Parse(std::string_view text, std
 
 std::optional<ServiceSettings> ServiceSettings::Load(const std::filesystem::path& file, std::string& error)
 {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = file.string() + ": cannot be read";
-        return std::nullopt;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    auto settings = Parse(text.str(), error);
-    if (!settings)
-        error = file.string() + ": " + error;
-    return settings;
+    return LoadSettingsFile<ServiceSettings>(file, error);
 }
 
 std::string DefaultServicesIni()

@@ -46,6 +46,24 @@ bool Write(const fs::path& certFile, const fs::path& keyFile, const Pair& pair, 
     return WriteFileAtomically(keyFile, keyPem, 0600, error) && WriteFileAtomically(certFile, certPem, 0644, error);
 }
 
+// A new key with its certificate as `request` describes, written to the two
+// files; `what` names it in the error when it cannot be made.
+bool MakePair(CertificateRequest request, const fs::path& certFile, const fs::path& keyFile, const char* what,
+              Pair& pair, std::string& error)
+{
+    pair = Pair{MakeEcKey(), nullptr};
+    if (pair.key) {
+        request.key = pair.key.get();
+        pair.cert = MakeCertificate(request);
+    }
+    if (!pair.cert || !Write(certFile, keyFile, pair, error)) {
+        if (error.empty())
+            error = std::string("cannot make the TLS ") + what;
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 bool EnsureTlsFiles(const fs::path& dir, TlsFiles& files, std::string& error)
@@ -59,41 +77,23 @@ bool EnsureTlsFiles(const fs::path& dir, TlsFiles& files, std::string& error)
     Pair ca = Read(files.caCertificate, caKeyFile);
     const bool newCa = !ca.cert;
     if (newCa) {
-        ca.key = MakeEcKey();
-        if (ca.key) {
-            CertificateRequest request;
-            request.key = ca.key.get();
-            request.commonName = "zanpay-server demo CA";
-            request.days = kCaDays;
-            request.ca = true;
-            ca.cert = MakeCertificate(request);
-        }
-        if (!ca.cert || !Write(files.caCertificate, caKeyFile, ca, error)) {
-            if (error.empty())
-                error = "cannot make the TLS CA";
+        CertificateRequest request;
+        request.commonName = "zanpay-server demo CA";
+        request.days = kCaDays;
+        request.ca = true;
+        if (!MakePair(request, files.caCertificate, caKeyFile, "CA", ca, error))
             return false;
-        }
     }
     Pair server = newCa ? Pair{} : Read(files.serverCertificate, files.serverKey);
     if (server.cert && X509_verify(server.cert.get(), ca.key.get()) == 1)
         return true;
-    server.key = MakeEcKey();
-    if (server.key) {
-        CertificateRequest request;
-        request.key = server.key.get();
-        request.commonName = "127.0.0.1";
-        request.days = kServerDays;
-        request.altNames = "IP:127.0.0.1,DNS:localhost";
-        request.issuer = ca.cert.get();
-        request.issuerKey = ca.key.get();
-        server.cert = MakeCertificate(request);
-    }
-    if (!server.cert || !Write(files.serverCertificate, files.serverKey, server, error)) {
-        if (error.empty())
-            error = "cannot make the TLS server certificate";
-        return false;
-    }
-    return true;
+    CertificateRequest request;
+    request.commonName = "127.0.0.1";
+    request.days = kServerDays;
+    request.altNames = "IP:127.0.0.1,DNS:localhost";
+    request.issuer = ca.cert.get();
+    request.issuerKey = ca.key.get();
+    return MakePair(request, files.serverCertificate, files.serverKey, "server certificate", server, error);
 }
 
 }  // namespace zan::server

@@ -110,6 +110,12 @@ void acceptSampleAccount(PaySession& session)
     session.accountNumber = "1234567890";
 }
 
+// What the phone payment's first page has under way once the phone service
+// has taken the request, in the payment data form the module reads back for
+// a picture of its later pages (the call counted as come); with no plug-in
+// URL the module asks no service with it.
+constexpr char kSamplePhonePayment[] = "hnumber=01012345678&carrier=SKT&tid=0123456789abcdef";
+
 // The payment window as a picture: a module's notification is answered but
 // only the layout it asks for is carried out; nothing pays, ends or moves on.
 class PictureWindow : public PaymentWindow {
@@ -178,6 +184,8 @@ int RenderModuleGallery(const char* dir, const char* file)
         enterSamples(window, module->number, step);
         if (module->number == method::Account && step == 0)
             acceptSampleAccount(session);
+        if (module->number == method::MobilePhone && step == 0)
+            session.encrypted = kSamplePhonePayment;
     }
     window.ReleaseModule();
     window.DestroyWindow();

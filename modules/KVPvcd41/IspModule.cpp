@@ -25,29 +25,22 @@ constexpr const char* kAuthPath = "/service/isp/auth";
 constexpr size_t kLongestPassword = 16;
 constexpr const char* kWrongPasswordCode = "2001";
 
-class IspPage : public Page {
+class IspPage : public SessionPage {
 public:
     IspPage(Window* paymentWindow, PaySession& session)
-        : Page(res::IDD_ISP, paymentWindow, texts::kCaption), m_session(session)
+        : SessionPage(res::IDD_ISP, paymentWindow, texts::kCaption, session)
     {
     }
 
 protected:
     bool OnInitDialog() override
     {
-        CString amount;
-        amount.Format(texts::kAmountFormat, zan::modkit::GroupedAmount(m_session.price.view()).c_str());
-        SetText(res::IDC_AMOUNT, amount);
+        SetText(res::IDC_AMOUNT, WonAmount(m_session.price.view()).c_str());
         fx::ComboBox companies(GetDlgItem(res::IDC_COMPANY));
         for (const IspCompany& company : texts::IspCompanies())
             companies.AddString(company.name);
         companies.SetCurSel(-1);
-        const bool noInterest = m_session.noInterest != 0;
-        m_months = InstalmentMonths(m_session.quotaBase.view());
-        fx::ComboBox instalments(GetDlgItem(res::IDC_INSTALMENT));
-        for (const std::string& months : m_months)
-            instalments.AddString(InstalmentLabel(months, noInterest).c_str());
-        instalments.SetCurSel(0);
+        m_months = ShowInstalments(res::IDC_INSTALMENT);
         return true;
     }
 
@@ -108,7 +101,6 @@ private:
         s.encrypted = JoinPaymentData({{"cardcode", code}, {"quota", quota}, {"quotainterest", interest}}).c_str();
     }
 
-    PaySession& m_session;
     std::vector<std::string> m_months;
 };
 
@@ -124,10 +116,5 @@ ZAN_EXPORT intptr_t LoadDLL(Window* window, Window* hostArea, PaySession* sessio
     fx::ModuleGuard guard(res::Resources());
     if (!session)
         return 0;
-    try {
-        return g_page.Show<IspPage>(hostArea, window, *session);
-    } catch (...) {
-        g_page.Reset();
-        return 0;
-    }
+    return g_page.Show<IspPage>(hostArea, window, *session);
 }

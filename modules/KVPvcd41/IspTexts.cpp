@@ -5,7 +5,6 @@ static_assert(sizeof("가") == 3, "the ISP module's texts are code page 949");
 namespace zan::ispmodule::texts {
 
 const char kCaption[] = "ISP 결제";
-const char kAmountFormat[] = "%s원";
 const char kChooseCompany[] = "ISP 카드사를 선택하십시오.";
 const char kEnterPassword[] = "ISP 비밀번호를 숫자로 입력하십시오.";
 const char kWrongPassword[] = "ISP 비밀번호가 맞지 않습니다. 다시 입력하십시오.";

@@ -13,7 +13,6 @@ struct IspCompany {
 namespace texts {
 
 extern const char kCaption[];
-extern const char kAmountFormat[];    // "%s원"
 extern const char kChooseCompany[];
 extern const char kEnterPassword[];
 extern const char kWrongPassword[];

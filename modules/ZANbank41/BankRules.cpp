@@ -123,17 +123,6 @@ std::string MaskedAccount(std::string_view account)
     return std::string(account.size() - 5, 'X') + "-" + std::string(account.substr(account.size() - 5));
 }
 
-std::string GroupedPrice(std::string_view price)
-{
-    if (price.empty() || !std::all_of(price.begin(), price.end(), isAsciiDigit))
-        return std::string(price);
-    std::string out;
-    for (size_t i = 0; i < price.size(); ++i) {
-        if (i > 0 && (price.size() - i) % 3 == 0)
-            out.push_back(',');
-        out.push_back(price[i]);
-    }
-    return out;
-}
+std::string GroupedPrice(std::string_view price) { return modkit::GroupedAmount(price); }
 
 }  // namespace zan::bank

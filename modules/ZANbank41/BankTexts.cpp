@@ -23,7 +23,6 @@ const char* const kPcPasswordLabel = "비밀번호";
 const char* const kConfirmTitle = "계좌이체 3/3 - 이체 확인";
 const char* const kFromAccountPrefix = "출금 계좌: ";
 const char* const kAmountPrefix = "이체 금액: ";
-const char* const kWon = "원";
 const char* const kTransferPasswordLabel = "이체 비밀번호";
 const char* const kTransferPasswordNote = "이체 비밀번호(숫자 4~8자리)를 입력하고 확인을 누르십시오.";
 const char* const kSendingTitle = "이체 내용을 암호화하여 보냅니다.";

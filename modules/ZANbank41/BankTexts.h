@@ -23,7 +23,6 @@ extern const char* const kPcPasswordLabel;
 extern const char* const kConfirmTitle;
 extern const char* const kFromAccountPrefix;  // followed by bank and masked account
 extern const char* const kAmountPrefix;       // followed by the grouped price
-extern const char* const kWon;
 extern const char* const kTransferPasswordLabel;
 extern const char* const kTransferPasswordNote;
 extern const char* const kSendingTitle;

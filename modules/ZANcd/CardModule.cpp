@@ -35,18 +35,6 @@ std::string cardDigits(std::string_view typed)
     return digits;
 }
 
-// "1234567" -> "1,234,567".
-std::string withSeparators(std::string_view amount)
-{
-    std::string out;
-    for (size_t i = 0; i < amount.size(); ++i) {
-        if (i > 0 && (amount.size() - i) % 3 == 0)
-            out += ',';
-        out += amount[i];
-    }
-    return out;
-}
-
 // The list of card companies: those the merchant names in "cardcodebase"
 // (card codes separated by ":"), in the list's order, or all of them when
 // it names none that are known.
@@ -68,20 +56,17 @@ std::vector<const CardCompany*> offeredCompanies(std::string_view base)
     return named.empty() ? all : named;
 }
 
-class CardPage : public Page {
+class CardPage : public SessionPage {
 public:
     CardPage(Window* paymentWindow, PaySession& session)
-        : Page(res::IDD_CARD, paymentWindow, texts::kCaption), m_session(session)
+        : SessionPage(res::IDD_CARD, paymentWindow, texts::kCaption, session)
     {
     }
 
 protected:
     bool OnInitDialog() override
     {
-        std::string amount = withSeparators(m_session.price.view());
-        CString text;
-        text.Format(texts::kAmountFormat, amount.c_str());
-        SetText(res::IDC_AMOUNT, text);
+        SetText(res::IDC_AMOUNT, WonAmount(m_session.price.view()).c_str());
         if (m_session.combinedPointState == 1)
             SetText(res::IDC_NOTE, texts::kCombinedNote);
 
@@ -90,13 +75,7 @@ protected:
         for (const CardCompany* company : m_companies)
             companies.AddString(company->name);
         companies.SetCurSel(-1);  // the buyer picks the company
-
-        const bool noInterest = m_session.noInterest != 0;
-        m_months = InstalmentMonths(m_session.quotaBase.view());
-        fx::ComboBox instalments(GetDlgItem(res::IDC_INSTALMENT));
-        for (const std::string& months : m_months)
-            instalments.AddString(InstalmentLabel(months, noInterest).c_str());
-        instalments.SetCurSel(0);
+        m_months = ShowInstalments(res::IDC_INSTALMENT);
         return true;
     }
 
@@ -150,7 +129,6 @@ private:
             s.payMethod = "Card";
     }
 
-    PaySession& m_session;
     std::vector<const CardCompany*> m_companies;
     std::vector<std::string> m_months;
 };
@@ -167,12 +145,7 @@ ZAN_EXPORT intptr_t LoadDLL(Window* window, Window* hostArea, PaySession* sessio
     fx::ModuleGuard guard(res::Resources());
     if (!session)
         return 0;
-    try {
-        // One page whatever the step: the card part of a combined payment
-        // is called with the points module's step.
-        return g_page.Show<CardPage>(hostArea, window, *session);
-    } catch (...) {
-        g_page.Reset();
-        return 0;
-    }
+    // One page whatever the step: the card part of a combined payment is
+    // called with the points module's step.
+    return g_page.Show<CardPage>(hostArea, window, *session);
 }

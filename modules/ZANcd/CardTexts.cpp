@@ -5,7 +5,6 @@ static_assert(sizeof("가") == 3, "the card module's texts are code page 949");
 namespace zan::cardmodule::texts {
 
 const char kCaption[] = "신용카드 결제";
-const char kAmountFormat[] = "%s원";
 const char kCombinedNote[] = "포인트로 결제하고 남은 금액을 카드로 결제합니다.";
 const char kChooseCompany[] = "카드 종류를 선택하십시오.";
 const char kNumberDigits[] = "카드 번호는 13~19자리 숫자로 입력하십시오.";

@@ -13,7 +13,6 @@ struct CardCompany {
 namespace texts {
 
 extern const char kCaption[];
-extern const char kAmountFormat[];         // "%s원"
 extern const char kCombinedNote[];
 extern const char kChooseCompany[];
 extern const char kNumberDigits[];

@@ -14,6 +14,8 @@
 #include "fx/Resources.h"
 #include "fx/ui/ComboBox.h"
 #include "fx/ui/Button.h"
+#include "modules/kit/Checks.h"
+#include "modules/kit/Form.h"
 #include "modules/kit/Page.h"
 #include "modules/kit/Service.h"
 #include "zan/Module.h"
@@ -29,13 +31,7 @@ const fx::ModuleResources kResources{"ZANhp.dll", {}, kPageTemplates};
 constexpr unsigned kPollTimer = 1;
 constexpr unsigned kPollMs = 300;
 
-std::string Filled(const char* pattern, const std::string& value)
-{
-    std::string text = pattern;
-    if (size_t at = text.find("%s"); at != std::string::npos)
-        text.replace(at, 2, value);
-    return text;
-}
+using zan::modkit::Filled;
 
 // What the pages of one payment share; released with the library.
 struct Payment {
@@ -44,20 +40,46 @@ struct Payment {
     bool agreed = false;
     std::string transactionId;  // from the service's request; empty before
     bool called = false;        // the ARS call has come
+    bool sample = false;        // taken from the session for a picture: no service is asked
 };
 
-class PhonePage : public zan::modkit::Page {
+// A payment under way as the session names it, for a picture of the later
+// pages (the gallery draws them with no service): the payment data this
+// module leaves ("hnumber", "carrier", "tid"), its call counted as come.
+// Taken only when the session has no plug-in server, so that no service
+// could be asked and nothing paid with it, and the page only shows.
+bool takeSample(const PaySession& session, Payment& payment)
+{
+    if (!session.pluginUrl.IsEmpty())
+        return false;
+    Payment sample;
+    for (const auto& [key, value] : zan::modkit::SplitPaymentData(session.encrypted.view())) {
+        if (key == "hnumber")
+            sample.phone = value;
+        else if (key == "carrier")
+            sample.carrier = value;
+        else if (key == "tid")
+            sample.transactionId = value;
+    }
+    if (!IsPhoneNumber(sample.phone) || !IsCarrier(sample.carrier) || !IsTransactionId(sample.transactionId))
+        return false;
+    sample.agreed = sample.called = sample.sample = true;
+    payment = sample;
+    return true;
+}
+
+class PhonePage : public zan::modkit::SessionPage {
 public:
-    PhonePage(int templateId, Window* window, PaySession* session, Payment* payment)
-        : Page(templateId, window, texts::kCaption), m_session(session), m_payment(payment)
+    PhonePage(int templateId, Window* window, PaySession& session, Payment& payment)
+        : SessionPage(templateId, window, texts::kCaption, session), m_payment(&payment)
     {
     }
 
 protected:
     std::string AmountLine() const
     {
-        auto amount = Amount(m_session->price.view());
-        return Filled(texts::kAmountLine, amount ? FormatWon(*amount) : m_session->price.str());
+        auto amount = Amount(m_session.price.view());
+        return Filled(texts::kAmountLine, amount ? FormatWon(*amount) : m_session.price.str());
     }
     std::string PhoneLine() const { return Filled(texts::kPhoneLine, FormatPhone(m_payment->phone)); }
     // Tells the buyer what a reply that is not an acceptance means here.
@@ -74,14 +96,13 @@ protected:
         return Refuse(texts::kServiceRefused, focusId);
     }
 
-    PaySession* m_session;
     Payment* m_payment;
 };
 
 // Step 0: number, carrier and agreement; Next asks for the ARS call.
 class NumberPage : public PhonePage {
 public:
-    NumberPage(Window* window, PaySession* session, Payment* payment)
+    NumberPage(Window* window, PaySession& session, Payment& payment)
         : PhonePage(ids::kNumberPage, window, session, payment)
     {
     }
@@ -99,6 +120,7 @@ protected:
         // A new request is made from here: the one before is done with.
         m_payment->transactionId.clear();
         m_payment->called = false;
+        m_payment->sample = false;
         return true;
     }
     bool OnPageNext() override
@@ -113,15 +135,15 @@ protected:
             return Refuse(texts::kNoCarrier, ids::kCarrierCombo);
         if (fx::Button(GetDlgItem(ids::kAgreeCheck)).GetCheck() != 1)
             return Refuse(texts::kNotAgreed, ids::kAgreeCheck);
-        auto amount = Amount(m_session->price.view());
+        auto amount = Amount(m_session.price.view());
         if (!amount)
             return Refuse(texts::kBadAmount);
         m_payment->phone = phone;
         m_payment->carrier = carrier;
         m_payment->agreed = true;
         const ServiceReply reply = zan::modkit::CallService(
-            *m_session, "/service/hp/request",
-            {{"mid", m_session->mid.str()}, {"price", *amount}, {"phone", phone}, {"carrier", carrier}});
+            m_session, "/service/hp/request",
+            {{"mid", m_session.mid.str()}, {"price", *amount}, {"phone", phone}, {"carrier", carrier}});
         if (!reply.Accepted())
             return RefuseReply(reply, ids::kPhoneEdit);
         const std::string tid = reply.Value("tid");
@@ -136,7 +158,7 @@ protected:
 // Step 1: waits for the ARS call, asking the service with a timer.
 class WaitPage : public PhonePage {
 public:
-    WaitPage(Window* window, PaySession* session, Payment* payment)
+    WaitPage(Window* window, PaySession& session, Payment& payment)
         : PhonePage(ids::kWaitPage, window, session, payment)
     {
     }
@@ -158,7 +180,8 @@ protected:
     {
         SetText(ids::kWaitAmount, AmountLine().c_str());
         SetText(ids::kWaitPhone, PhoneLine().c_str());
-        m_polling = SetTimer(kPollTimer, kPollMs);
+        if (!m_payment->sample)
+            m_polling = SetTimer(kPollTimer, kPollMs);
         return true;
     }
     bool OnCommand(int id, int code, Window* control) override
@@ -207,7 +230,7 @@ private:
         // No tick while the service is asked (a box it shows runs the loop).
         StopPolling();
         const ServiceReply reply =
-            zan::modkit::CallService(*m_session, "/service/hp/status", {{"tid", m_payment->transactionId}});
+            zan::modkit::CallService(m_session, "/service/hp/status", {{"tid", m_payment->transactionId}});
         if (!reply.Accepted()) {
             SetText(ids::kWaitStatus, reply.outcome == ServiceOutcome::Unreachable ? texts::kServiceDown
                                                                                    : texts::kRequestExpired);
@@ -229,7 +252,7 @@ private:
 // Step 2: the authorisation number; OK has the service confirm it.
 class AuthPage : public PhonePage {
 public:
-    AuthPage(Window* window, PaySession* session, Payment* payment)
+    AuthPage(Window* window, PaySession& session, Payment& payment)
         : PhonePage(ids::kAuthPage, window, session, payment)
     {
     }
@@ -248,13 +271,13 @@ protected:
         if (!IsAuthNumber(code))
             return Refuse(texts::kBadAuthNumber, ids::kAuthEdit);
         const ServiceReply reply = zan::modkit::CallService(
-            *m_session, "/service/hp/confirm", {{"tid", m_payment->transactionId}, {"code", code}});
+            m_session, "/service/hp/confirm", {{"tid", m_payment->transactionId}, {"code", code}});
         if (!reply.Accepted()) {
             if (reply.result == "4004")
                 SetText(ids::kAuthEdit, "");
             return RefuseReply(reply, ids::kAuthEdit);
         }
-        m_session->encrypted =
+        m_session.encrypted =
             PhonePaymentData(m_payment->phone, code, m_payment->carrier, m_payment->transactionId).c_str();
         // The phone company has taken the payment: the window ends with OK
         // on this notification, without the cipher step an accepted page
@@ -280,21 +303,14 @@ ZAN_EXPORT intptr_t LoadDLL(Window* window, Window* hostArea, PaySession* sessio
     fx::ModuleGuard guard(kResources);
     if (!session || !hostArea)
         return 0;
-    Payment* payment = &g_state.payment;
-    switch (step) {
-    case 0:
-        return g_state.page.Show<NumberPage>(hostArea, window, session, payment);
-    case 1:
-        if (payment->transactionId.empty())
-            break;
-        return g_state.page.Show<WaitPage>(hostArea, window, session, payment);
-    case 2:
-        if (!payment->called)
-            break;
-        return g_state.page.Show<AuthPage>(hostArea, window, session, payment);
-    default:
-        break;
-    }
-    g_state.page.Reset();
-    return 0;
+    Payment& payment = g_state.payment;
+    if (step == 0)
+        return g_state.page.Show<NumberPage>(hostArea, window, *session, payment);
+    if ((step == 1 || step == 2) && payment.transactionId.empty())
+        takeSample(*session, payment);
+    if (step == 1 && !payment.transactionId.empty())
+        return g_state.page.Show<WaitPage>(hostArea, window, *session, payment);
+    if (step == 2 && payment.called)
+        return g_state.page.Show<AuthPage>(hostArea, window, *session, payment);
+    return g_state.page.Reset();
 }

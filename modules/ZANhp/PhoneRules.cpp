@@ -58,16 +58,7 @@ std::optional<std::string> Amount(std::string_view price)
     return std::string(price.substr(first));
 }
 
-std::string FormatWon(std::string_view digits)
-{
-    std::string out;
-    for (size_t i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (digits.size() - i) % 3 == 0)
-            out += ',';
-        out += digits[i];
-    }
-    return out + texts::kWon;
-}
+std::string FormatWon(std::string_view digits) { return modkit::WonAmount(digits); }
 
 std::string PhonePaymentData(std::string_view phone, std::string_view authNumber, std::string_view carrier,
                              std::string_view transactionId)

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "fx/ui/DialogTemplate.h"
+#include "modules/kit/KitTexts.h"
 
 namespace zan::phone {
 
@@ -30,7 +31,7 @@ extern const std::array<const fx::DialogTemplate*, 3> kPageTemplates;
 
 namespace texts {
 extern const char kCaption[];
-extern const char kWon[];
+using modkit::texts::kWon;  // the unit after an amount, shared by every module
 extern const char kAmountLine[];      // "%s" the amount
 extern const char kPhoneLine[];       // "%s" the number
 extern const char kBadPhone[];

@@ -9,6 +9,7 @@
 #include "MondexTexts.h"
 #include "PurseTerminal.h"
 #include "fx/Resources.h"
+#include "modules/kit/Checks.h"
 #include "modules/kit/Page.h"
 #include "zan/Module.h"
 
@@ -19,26 +20,17 @@ namespace status = zan::purse::status;
 
 const fx::ModuleResources kResources{"ZANmdx41.dll", {}, kPageTemplates};
 
-std::string Filled(const char* pattern, const std::string& value)
-{
-    std::string text = pattern;
-    if (size_t at = text.find("%s"); at != std::string::npos)
-        text.replace(at, 2, value);
-    return text;
-}
+using zan::modkit::Filled;
 
-class PursePage : public zan::modkit::Page {
+class PursePage : public zan::modkit::SessionPage {
 public:
-    PursePage(Window* window, PaySession* session)
-        : Page(ids::kPursePage, window, texts::kCaption), m_session(session)
-    {
-    }
+    PursePage(Window* window, PaySession& session) : SessionPage(ids::kPursePage, window, texts::kCaption, session) {}
 
 protected:
     bool OnInitDialog() override
     {
-        auto amount = Amount(m_session->price.view());
-        SetText(ids::kAmount, amount ? FormatWon(*amount).c_str() : m_session->price.c_str());
+        auto amount = Amount(m_session.price.view());
+        SetText(ids::kAmount, amount ? FormatWon(*amount).c_str() : m_session.price.c_str());
         auto terminal = PurseTerminal::Open();
         auto purse = terminal ? terminal->Read() : std::nullopt;
         if (purse) {
@@ -53,7 +45,7 @@ protected:
     }
     bool OnPageOk() override
     {
-        auto amount = Amount(m_session->price.view());
+        auto amount = Amount(m_session.price.view());
         if (!amount)
             return Refuse(texts::kBadAmount);
         const std::string pin = Text(ids::kPinEdit).str();
@@ -78,12 +70,9 @@ protected:
         if (debited != status::kOk || !done)
             return Refuse(texts::kDebitFailed);
         SetText(ids::kBalance, FormatWon(done->balance).c_str());
-        m_session->encrypted = kPaymentData;
+        m_session.encrypted = kPaymentData;
         return true;
     }
-
-private:
-    PaySession* m_session;
 };
 
 zan::modkit::PageSlot g_page;  // destroyed with the library
@@ -93,9 +82,7 @@ zan::modkit::PageSlot g_page;  // destroyed with the library
 ZAN_EXPORT intptr_t LoadDLL(Window* window, Window* hostArea, PaySession* session, MerchantInfo*, int step)
 {
     fx::ModuleGuard guard(kResources);
-    if (!session || step != 0) {
-        g_page.Reset();
-        return 0;
-    }
-    return g_page.Show<PursePage>(hostArea, window, session);
+    if (!session || step != 0)
+        return g_page.Reset();
+    return g_page.Show<PursePage>(hostArea, window, *session);
 }

@@ -18,17 +18,7 @@ std::optional<uint32_t> Amount(std::string_view price)
     return uint32_t(value);
 }
 
-std::string FormatWon(uint32_t won)
-{
-    const std::string digits = std::to_string(won);
-    std::string out;
-    for (size_t i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (digits.size() - i) % 3 == 0)
-            out += ',';
-        out += digits[i];
-    }
-    return out + texts::kWon;
-}
+std::string FormatWon(uint32_t won) { return modkit::WonAmount(std::to_string(won)); }
 
 std::string FormatPurseId(std::string_view id)
 {

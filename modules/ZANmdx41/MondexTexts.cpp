@@ -1,6 +1,7 @@
 #include "MondexTexts.h"
 
 #include "fx/WinTypes.h"
+#include "modules/kit/PageRows.h"
 
 static_assert(sizeof("가") == 3, "code page 949 texts");
 
@@ -8,7 +9,6 @@ namespace zan::mondex {
 
 namespace texts {
 const char kCaption[] = "몬덱스 전자화폐";
-const char kWon[] = "원";
 const char kNoCard[] = "전자화폐 카드를 읽을 수 없습니다. 카드와 카드 리더기를 확인하여 주십시오.";
 const char kBadPin[] = "전자화폐 비밀번호 4자리를 숫자로 입력하여 주십시오.";
 const char kWrongPin[] = "전자화폐 비밀번호가 맞지 않습니다. 다시 입력하여 주십시오.";
@@ -34,7 +34,7 @@ const fx::ControlTemplate kPurseControls[] = {
     {ids::kPinEdit, ControlKind::Edit, 60, 74, 40, 12, "", fx::WS_TABSTOP | fx::ES_PASSWORD},
     {ids::kStatus, ControlKind::StaticText, 6, 96, 149, 40, "", 0},
 };
-const fx::DialogTemplate kPursePage{ids::kPursePage, 0, 0, 161, 170, "", "굴림", 9, fx::WS_CHILD, kPurseControls};
+const fx::DialogTemplate kPursePage = zan::modkit::rows::PageTemplate(ids::kPursePage, kPurseControls);
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "fx/ui/DialogTemplate.h"
+#include "modules/kit/KitTexts.h"
 
 namespace zan::mondex {
 
@@ -20,7 +21,7 @@ extern const std::array<const fx::DialogTemplate*, 1> kPageTemplates;
 
 namespace texts {
 extern const char kCaption[];
-extern const char kWon[];
+using modkit::texts::kWon;  // the unit after an amount, shared by every module
 extern const char kNoCard[];
 extern const char kBadPin[];
 extern const char kWrongPin[];

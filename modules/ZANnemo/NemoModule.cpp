@@ -16,6 +16,7 @@
 #include "modules/kit/Checks.h"
 #include "modules/kit/Form.h"
 #include "modules/kit/Page.h"
+#include "modules/kit/PageRows.h"
 #include "zan/Module.h"
 
 namespace {
@@ -28,25 +29,17 @@ enum : int {
     kLoginTitle = 3910, kNemoId = 3911, kPassword = 3912, kLoginNote = 3913,
     kConfirmTitle = 3920, kSummary = 3921, kAgree = 3922,
 };
-constexpr unsigned kEdit = fx::WS_TABSTOP | fx::ES_AUTOHSCROLL;
 
-const fx::ControlTemplate kLoginControls[] = {
-    {kLoginTitle, ControlKind::StaticText, 6, 8, 149, 10, texts::kLoginTitle, 0},
-    {-1, ControlKind::StaticText, 6, 28, 50, 10, texts::kIdLabel, 0},
-    {kNemoId, ControlKind::Edit, 60, 26, 95, 12, "", kEdit},
-    {-1, ControlKind::StaticText, 6, 48, 50, 10, texts::kPasswordLabel, 0},
-    {kPassword, ControlKind::Edit, 60, 46, 60, 12, "", kEdit | fx::ES_PASSWORD},
-    {kLoginNote, ControlKind::StaticText, 6, 70, 149, 30, texts::kLoginNote, 0},
-};
+const auto kLoginControls = zan::modkit::rows::SignInControls(
+    {kLoginTitle, kNemoId, kPassword, kLoginNote, texts::kLoginTitle, texts::kIdLabel, texts::kPasswordLabel,
+     texts::kLoginNote, 60});
 const fx::ControlTemplate kConfirmControls[] = {
     {kConfirmTitle, ControlKind::StaticText, 6, 8, 149, 10, texts::kConfirmTitle, 0},
     {kSummary, ControlKind::StaticText, 6, 28, 149, 24, "", 0},
     {kAgree, ControlKind::CheckBox, 6, 60, 149, 10, texts::kAgree, fx::BS_AUTOCHECKBOX | fx::WS_TABSTOP},
 };
-const fx::DialogTemplate kLoginTemplate{kLoginPage, 0, 0, 161, 170, "", fx::texts::kGulim, 9, fx::WS_CHILD,
-                                        kLoginControls};
-const fx::DialogTemplate kConfirmTemplate{kConfirmPage, 0, 0, 161, 170, "", fx::texts::kGulim, 9, fx::WS_CHILD,
-                                          kConfirmControls};
+const fx::DialogTemplate kLoginTemplate = zan::modkit::rows::PageTemplate(kLoginPage, kLoginControls);
+const fx::DialogTemplate kConfirmTemplate = zan::modkit::rows::PageTemplate(kConfirmPage, kConfirmControls);
 const std::array<const fx::DialogTemplate*, 2> kDialogs{&kLoginTemplate, &kConfirmTemplate};
 const fx::ModuleResources kResources{"ZANnemo.dll", {}, kDialogs};
 
@@ -80,15 +73,15 @@ protected:
     bool OnPageOk() override { return OnPageNext(); }
 };
 
-class ConfirmPage : public zan::modkit::Page {
+class ConfirmPage : public zan::modkit::SessionPage {
 public:
-    ConfirmPage(Window* window, PaySession& session) : Page(kConfirmPage, window, texts::kCaption), m_session(session) {}
+    ConfirmPage(Window* window, PaySession& session) : SessionPage(kConfirmPage, window, texts::kCaption, session) {}
 
 protected:
     bool OnInitDialog() override
     {
         const std::string summary = texts::kIdPrefix + FormattedNemoId(g_login.id) + "\n" + texts::kAmountPrefix +
-                                    zan::modkit::GroupedAmount(m_session.price.view()) + texts::kWon;
+                                    zan::modkit::WonAmount(m_session.price.view());
         SetText(kSummary, summary.c_str());
         return true;
     }
@@ -104,9 +97,6 @@ protected:
                                   .c_str();
         return true;
     }
-
-private:
-    PaySession& m_session;
 };
 
 zan::modkit::PageSlot g_page;
@@ -122,6 +112,5 @@ ZAN_EXPORT intptr_t LoadDLL(Window* window, Window* hostArea, PaySession* sessio
         return g_page.Show<LoginPage>(hostArea, window);
     if (step == 1 && !g_login.id.empty())
         return g_page.Show<ConfirmPage>(hostArea, window, *session);
-    g_page.Reset();
-    return 0;
+    return g_page.Reset();
 }

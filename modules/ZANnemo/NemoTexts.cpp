@@ -15,7 +15,6 @@ const char* const kLoginNote =
 const char* const kConfirmTitle = "네모 2/2 - 결제 확인";
 const char* const kIdPrefix = "네모 ID: ";
 const char* const kAmountPrefix = "결제 금액: ";
-const char* const kWon = "원";
 const char* const kAgree = "위 내용으로 결제합니다.";
 
 const char* const kBadId = "네모 ID는 01로 시작하는 휴대폰 번호 10~11자리입니다. 다시 입력하십시오.";

@@ -10,8 +10,7 @@ extern const char* const kPasswordLabel;
 extern const char* const kLoginNote;
 extern const char* const kConfirmTitle;
 extern const char* const kIdPrefix;      // followed by the formatted Nemo id
-extern const char* const kAmountPrefix;  // followed by the price and kWon
-extern const char* const kWon;
+extern const char* const kAmountPrefix;  // followed by the amount in won
 extern const char* const kAgree;
 
 extern const char* const kBadId;

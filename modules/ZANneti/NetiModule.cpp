@@ -18,6 +18,7 @@
 #include "modules/kit/Checks.h"
 #include "modules/kit/Form.h"
 #include "modules/kit/Page.h"
+#include "modules/kit/PageRows.h"
 #include "zan/Module.h"
 
 namespace {
@@ -32,14 +33,9 @@ enum : int {
 };
 constexpr unsigned kEdit = fx::WS_TABSTOP | fx::ES_AUTOHSCROLL;
 
-const fx::ControlTemplate kCardControls[] = {
-    {kCardTitle, ControlKind::StaticText, 6, 8, 149, 10, texts::kCardTitle, 0},
-    {-1, ControlKind::StaticText, 6, 28, 50, 10, texts::kCardNumberLabel, 0},
-    {kCardNumber, ControlKind::Edit, 60, 26, 95, 12, "", kEdit},
-    {-1, ControlKind::StaticText, 6, 48, 50, 10, texts::kPasswordLabel, 0},
-    {kPassword, ControlKind::Edit, 60, 46, 60, 12, "", kEdit | fx::ES_PASSWORD},
-    {kCardNote, ControlKind::StaticText, 6, 70, 149, 30, texts::kCardNote, 0},
-};
+const auto kCardControls = zan::modkit::rows::SignInControls(
+    {kCardTitle, kCardNumber, kPassword, kCardNote, texts::kCardTitle, texts::kCardNumberLabel, texts::kPasswordLabel,
+     texts::kCardNote, 60});
 const fx::ControlTemplate kAmountControls[] = {
     {kAmountTitle, ControlKind::StaticText, 6, 8, 149, 10, texts::kAmountTitle, 0},
     {kPrice, ControlKind::StaticText, 6, 28, 149, 10, "", 0},
@@ -47,15 +43,14 @@ const fx::ControlTemplate kAmountControls[] = {
     {kPoints, ControlKind::Edit, 60, 46, 60, 12, "", kEdit},
     {kPointsNote, ControlKind::StaticText, 6, 70, 149, 30, texts::kPointsNote, 0},
 };
-const fx::DialogTemplate kCardTemplate{kCardPage, 0, 0, 161, 170, "", fx::texts::kGulim, 9, fx::WS_CHILD, kCardControls};
-const fx::DialogTemplate kAmountTemplate{kAmountPage, 0, 0, 161, 170, "", fx::texts::kGulim, 9, fx::WS_CHILD,
-                                         kAmountControls};
+const fx::DialogTemplate kCardTemplate = zan::modkit::rows::PageTemplate(kCardPage, kCardControls);
+const fx::DialogTemplate kAmountTemplate = zan::modkit::rows::PageTemplate(kAmountPage, kAmountControls);
 const std::array<const fx::DialogTemplate*, 2> kDialogs{&kCardTemplate, &kAmountTemplate};
 const fx::ModuleResources kResources{"ZANneti.dll", {}, kDialogs};
 
-class CardPage : public zan::modkit::Page {
+class CardPage : public zan::modkit::SessionPage {
 public:
-    CardPage(Window* window, PaySession& session) : Page(kCardPage, window, texts::kCaption), m_session(session) {}
+    CardPage(Window* window, PaySession& session) : SessionPage(kCardPage, window, texts::kCaption, session) {}
 
 protected:
     bool OnInitDialog() override
@@ -76,20 +71,16 @@ protected:
         return true;
     }
     bool OnPageOk() override { return OnPageNext(); }
-
-private:
-    PaySession& m_session;
 };
 
-class AmountPage : public zan::modkit::Page {
+class AmountPage : public zan::modkit::SessionPage {
 public:
-    AmountPage(Window* window, PaySession& session) : Page(kAmountPage, window, texts::kCaption), m_session(session) {}
+    AmountPage(Window* window, PaySession& session) : SessionPage(kAmountPage, window, texts::kCaption, session) {}
 
 protected:
     bool OnInitDialog() override
     {
-        const std::string price = zan::modkit::GroupedAmount(m_session.price.view());
-        SetText(kPrice, (std::string(texts::kPricePrefix) + price + texts::kWon).c_str());
+        SetText(kPrice, (texts::kPricePrefix + zan::modkit::WonAmount(m_session.price.view())).c_str());
         SetText(kPoints, "0");
         return true;
     }
@@ -107,9 +98,6 @@ protected:
                                   .c_str();
         return true;
     }
-
-private:
-    PaySession& m_session;
 };
 
 // The page shown now; it goes with the library.
@@ -126,6 +114,5 @@ ZAN_EXPORT intptr_t LoadDLL(Window* window, Window* hostArea, PaySession* sessio
         return g_page.Show<CardPage>(hostArea, window, *session);
     if (step == 1)
         return g_page.Show<AmountPage>(hostArea, window, *session);
-    g_page.Reset();
-    return 0;
+    return g_page.Reset();
 }

@@ -13,7 +13,6 @@ const char* const kPasswordLabel = "비밀번호";
 const char* const kCardNote = "네티머니 카드의 번호 16자리와 비밀번호(숫자 4~8자리)를 입력하고 다음을 누르십시오.";
 const char* const kAmountTitle = "네티머니 2/2 - 포인트 사용";
 const char* const kPricePrefix = "결제 금액: ";
-const char* const kWon = "원";
 const char* const kPointsLabel = "사용할 포인트";
 const char* const kPointsNote = "포인트로 낼 만큼 입력하십시오(없으면 0). 나머지는 네티머니로 지불합니다.";
 

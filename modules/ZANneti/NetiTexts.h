@@ -9,8 +9,7 @@ extern const char* const kCardNumberLabel;
 extern const char* const kPasswordLabel;
 extern const char* const kCardNote;
 extern const char* const kAmountTitle;
-extern const char* const kPricePrefix;  // followed by the price and kWon
-extern const char* const kWon;
+extern const char* const kPricePrefix;  // followed by the amount in won
 extern const char* const kPointsLabel;
 extern const char* const kPointsNote;
 

@@ -42,10 +42,10 @@ PointCard g_card;
 
 long long amountOf(std::string_view digits) { return std::strtoll(std::string(digits).c_str(), nullptr, 10); }
 
-class CardStepPage : public Page {
+class CardStepPage : public SessionPage {
 public:
     CardStepPage(Window* paymentWindow, PaySession& session)
-        : Page(res::IDD_CARD, paymentWindow, texts::kCaption), m_session(session)
+        : SessionPage(res::IDD_CARD, paymentWindow, texts::kCaption, session)
     {
     }
 
@@ -66,24 +66,19 @@ protected:
         g_card = {number, password};
         return true;
     }
-
-private:
-    PaySession& m_session;
 };
 
-class PointsStepPage : public Page {
+class PointsStepPage : public SessionPage {
 public:
     PointsStepPage(Window* paymentWindow, PaySession& session)
-        : Page(res::IDD_POINTS, paymentWindow, texts::kCaption), m_session(session)
+        : SessionPage(res::IDD_POINTS, paymentWindow, texts::kCaption, session)
     {
     }
 
 protected:
     bool OnInitDialog() override
     {
-        CString total;
-        total.Format(texts::kAmountFormat, zan::modkit::GroupedAmount(totalText()).c_str());
-        SetText(res::IDC_TOTAL, total);
+        SetText(res::IDC_TOTAL, WonAmount(totalText()).c_str());
         SetText(res::IDC_POINTS, m_session.ocbPointAmount);
         return true;
     }
@@ -127,7 +122,6 @@ private:
     {
         return m_session.requestedPrice.IsEmpty() ? m_session.price.str() : m_session.requestedPrice.str();
     }
-    PaySession& m_session;
 };
 
 // The accumulation's card: a modal dialog over the payment window.

@@ -5,7 +5,6 @@ static_assert(sizeof("가") == 3, "the OK Cashbag module's texts are code page 9
 namespace zan::pointmodule::texts {
 
 const char kCaption[] = "OK Cashbag";
-const char kAmountFormat[] = "%s원";
 const char kCardDigits[] = "OK Cashbag 카드 번호 16자리를 숫자로 입력하십시오.";
 const char kPasswordDigits[] = "OK Cashbag 비밀번호 4자리를 숫자로 입력하십시오.";
 const char kNoCard[] = "OK Cashbag 카드 번호를 먼저 입력하십시오. [이전]을 누르십시오.";

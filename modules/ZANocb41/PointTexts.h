@@ -4,7 +4,6 @@
 namespace zan::pointmodule::texts {
 
 extern const char kCaption[];
-extern const char kAmountFormat[];  // "%s원"
 extern const char kCardDigits[];
 extern const char kPasswordDigits[];
 extern const char kNoCard[];

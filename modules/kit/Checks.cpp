@@ -1,5 +1,7 @@
 #include "modules/kit/Checks.h"
 
+#include "modules/kit/KitTexts.h"
+
 #include <algorithm>
 #include <ctime>
 
@@ -84,6 +86,16 @@ std::string GroupedAmount(std::string_view digits)
         out.push_back(digits[i]);
     }
     return out;
+}
+
+std::string WonAmount(std::string_view digits) { return GroupedAmount(digits) + texts::kWon; }
+
+std::string Filled(std::string_view pattern, std::string_view value)
+{
+    std::string text(pattern);
+    if (size_t at = text.find("%s"); at != std::string::npos)
+        text.replace(at, 2, value);
+    return text;
 }
 
 }  // namespace zan::modkit

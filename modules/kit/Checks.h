@@ -37,4 +37,11 @@ std::string TwoDigits(std::string_view text);
 // "," ("12000" -> "12,000"). Anything but plain digits is answered unchanged.
 std::string GroupedAmount(std::string_view digits);
 
+// The amount as a page states it in won: GroupedAmount and "원" (CP949).
+std::string WonAmount(std::string_view digits);
+
+// `pattern` with its first "%s" replaced by `value` (a message naming an
+// amount or a number); the pattern as it stands when it has none.
+std::string Filled(std::string_view pattern, std::string_view value);
+
 }  // namespace zan::modkit

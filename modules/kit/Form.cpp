@@ -15,6 +15,21 @@ std::string JoinPaymentData(const Fields& fields)
     return text;
 }
 
+Fields SplitPaymentData(std::string_view data)
+{
+    Fields fields;
+    while (!data.empty()) {
+        size_t end = data.find('&');
+        std::string_view part = data.substr(0, end);
+        data = end == std::string_view::npos ? std::string_view() : data.substr(end + 1);
+        size_t equals = part.find('=');
+        if (equals == std::string_view::npos || equals == 0)
+            continue;
+        fields.emplace_back(std::string(part.substr(0, equals)), std::string(part.substr(equals + 1)));
+    }
+    return fields;
+}
+
 std::string PercentEncode(std::string_view text)
 {
     static constexpr char kHex[] = "0123456789ABCDEF";

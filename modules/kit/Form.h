@@ -18,6 +18,13 @@ using Fields = std::vector<std::pair<std::string, std::string>>;
 // receipt read the pairs back by key; nothing is escaped).
 std::string JoinPaymentData(const Fields& fields);
 
+// The pairs of payment data as JoinPaymentData writes it, split at every
+// "&" and at each part's first "=". Values are not escaped in that form, so
+// a value that holds "&" does not come back whole: read back only data whose
+// values cannot hold one (digits, codes, ids). Parts without "=" or with an
+// empty key are skipped.
+Fields SplitPaymentData(std::string_view data);
+
 // Form encoding of one text: letters, digits and "-_.~" stay, every other
 // byte (CP949 pairs included) becomes "%" and two upper-case hex digits.
 std::string PercentEncode(std::string_view text);

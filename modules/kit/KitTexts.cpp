@@ -7,5 +7,7 @@ namespace zan::modkit::texts {
 const char kLumpSum[] = "일시불";
 const char kMonthsFormat[] = "%d개월";
 const char kInterestFree[] = " (무이자)";
+const char kAmountLabel[] = "결제 금액";
+const char kWon[] = "원";
 
 }  // namespace zan::modkit::texts

@@ -1,6 +1,9 @@
 #include "modules/kit/Page.h"
 
 #include "fx/MessageBox.h"
+#include "fx/ui/ComboBox.h"
+#include "modules/kit/Instalments.h"
+#include "zan/Records.h"
 
 namespace zan::modkit {
 
@@ -48,6 +51,17 @@ intptr_t Page::WindowProc(unsigned message, uintptr_t wParam, intptr_t lParam)
     default:
         return Dialog::WindowProc(message, wParam, lParam);
     }
+}
+
+std::vector<std::string> SessionPage::ShowInstalments(int comboId)
+{
+    const bool noInterest = m_session.noInterest != 0;
+    std::vector<std::string> months = InstalmentMonths(m_session.quotaBase.view());
+    fx::ComboBox list(GetDlgItem(comboId));
+    for (const std::string& m : months)
+        list.AddString(InstalmentLabel(m, noInterest).c_str());
+    list.SetCurSel(0);
+    return months;
 }
 
 }  // namespace zan::modkit

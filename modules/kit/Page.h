@@ -11,7 +11,9 @@
 //     LoadDLL(...) { fx::ModuleGuard guard(kResources); return g_page.Show<CardPage>(hostArea, ...); }
 
 #include <memory>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "fx/WinTypes.h"
 #include "fx/ui/Dialog.h"
@@ -62,26 +64,54 @@ private:
     const char* m_caption;
 };
 
+// A page that reads the payment's session and fills in what it accepted.
+class SessionPage : public Page {
+public:
+    SessionPage(int templateId, Window* paymentWindow, const char* caption, PaySession& session)
+        : Page(templateId, paymentWindow, caption), m_session(session)
+    {
+    }
+
+protected:
+    // Fills the list `comboId` with the instalments the merchant offers
+    // (the session's quotaBase and noInterest), lump sum first and chosen;
+    // answers the months of each entry, in the list's order.
+    std::vector<std::string> ShowInstalments(int comboId);
+
+    PaySession& m_session;
+};
+
 // The one page a module shows: a new page replaces (and destroys) the one
 // before, and the slot destroys its page when the module is released.
 class PageSlot {
 public:
     // Makes a page of type P (P's constructor takes `args`), creates it
     // inside `hostArea` and answers it as LoadDLL answers a page; 0 (and no
-    // page) when it cannot be created. The previous page is gone either way.
+    // page) when it cannot be created, nor made for want of memory: nothing
+    // leaves LoadDLL as an exception. The previous page is gone either way.
     template <typename P, typename... Args>
-    intptr_t Show(Window* hostArea, Args&&... args)
+    intptr_t Show(Window* hostArea, Args&&... args) noexcept
     {
         m_page.reset();
         if (!hostArea)
             return 0;
-        auto page = std::make_unique<P>(std::forward<Args>(args)...);
-        if (!page->CreateInside(hostArea))
+        try {
+            auto page = std::make_unique<P>(std::forward<Args>(args)...);
+            if (!page->CreateInside(hostArea))
+                return 0;
+            m_page = std::move(page);
+        } catch (...) {
+            m_page.reset();
             return 0;
-        m_page = std::move(page);
+        }
         return zan::module::PageResult(m_page.get());
     }
-    void Reset() { m_page.reset(); }
+    // No page: what LoadDLL answers (0) for a step the module has none for.
+    intptr_t Reset()
+    {
+        m_page.reset();
+        return 0;
+    }
     Page* Current() const { return m_page.get(); }
 
 private:

@@ -23,16 +23,16 @@ namespace fs = std::filesystem;
 using zantest::Outcome;
 using zantest::zanpay;
 
-// Each module file and how many pages the gallery draws of it: every step a
-// module shows from a request alone (the phone's later pages need its
-// service's transaction).
+// Each module file and how many pages the gallery draws of it: every step of
+// every module (the phone's ARS wait and authorisation number from the
+// sample session's payment under way, with no service).
 struct ModulePictures {
     const char* file;
     int pages;
 };
 const ModulePictures kModules[] = {
     {"ZANcd.dll", 1},  {"KVPvcd41.dll", 1}, {"ZANbank41.dll", 4}, {"ZANbank.dll", 4}, {"ZANneti.dll", 2},
-    {"ZANocb41.dll", 2}, {"ZANmdx41.dll", 1}, {"ZANsp.dll", 1},     {"ZANhp.dll", 1},   {"ZANnemo.dll", 2},
+    {"ZANocb41.dll", 2}, {"ZANmdx41.dll", 1}, {"ZANsp.dll", 1},     {"ZANhp.dll", 3},   {"ZANnemo.dll", 2},
 };
 
 std::string stem(const char* file) { return fs::path(file).stem().string(); }

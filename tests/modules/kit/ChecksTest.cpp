@@ -4,6 +4,7 @@
 
 #include "modules/kit/Checks.h"
 #include "modules/kit/Instalments.h"
+#include "modules/kit/KitTexts.h"
 
 using namespace zan::modkit;
 
@@ -90,6 +91,35 @@ TEST(ModkitChecks, GroupedAmountGroupsPlainDigitsOnly)
     };
     for (const Case& c : cases)
         EXPECT_EQ(zan::modkit::GroupedAmount(c.in), c.out) << c.in;
+}
+
+TEST(ModkitChecks, WonAmountIsTheGroupedAmountAndTheUnit)
+{
+    const std::string won = zan::modkit::texts::kWon;
+    ASSERT_EQ(won, "\xBF\xF8");  // code page 949, as every page's other texts
+    const std::pair<const char*, std::string> cases[] = {
+        {"5", "5" + won}, {"12000", "12,000" + won}, {"4294967295", "4,294,967,295" + won},
+        {"12a4", "12a4" + won},  // not grouped, as GroupedAmount leaves it
+    };
+    for (const auto& [in, out] : cases)
+        EXPECT_EQ(WonAmount(in), out) << in;
+}
+
+TEST(ModkitChecks, FilledReplacesTheFirstPlaceholderOnly)
+{
+    struct Case {
+        const char* pattern;
+        const char* value;
+        const char* out;
+    } cases[] = {
+        {"balance (%s) is short", "1,000", "balance (1,000) is short"},
+        {"%s", "", ""},
+        {"%s and %s", "a", "a and %s"},
+        {"no placeholder", "x", "no placeholder"},
+        {"value %s", "%s", "value %s"},  // a value holding "%s" is not filled again
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Filled(c.pattern, c.value), c.out) << c.pattern;
 }
 
 TEST(ModkitInstalments, MonthsOfTheMerchantsList)

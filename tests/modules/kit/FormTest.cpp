@@ -24,6 +24,27 @@ TEST(ModkitForm, PaymentDataKeepsValuesAsTheyStand)
         EXPECT_EQ(JoinPaymentData(c.fields), c.data);
 }
 
+TEST(ModkitForm, PaymentDataSplitsBackIntoItsPairs)
+{
+    struct Case {
+        std::string data;
+        Fields fields;
+    };
+    const Case cases[] = {
+        {"", {}},
+        {"hnumber=01012345678&carrier=SKT&tid=0123456789abcdef",
+         {{"hnumber", "01012345678"}, {"carrier", "SKT"}, {"tid", "0123456789abcdef"}}},
+        {"a=1&b=&c=x=y", {{"a", "1"}, {"b", ""}, {"c", "x=y"}}},  // the first "=" ends the key
+        {"a=1&&noequals&=orphan&b=2&", {{"a", "1"}, {"b", "2"}}},  // no key, no pair
+        {"k=\xB1\xB9", {{"k", "\xB1\xB9"}}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SplitPaymentData(c.data), c.fields) << c.data;
+    // What JoinPaymentData writes of values without "&" comes back as it was.
+    const Fields written{{"phone", "0101234567"}, {"code", "\xC7\xD1"}, {"empty", ""}};
+    EXPECT_EQ(SplitPaymentData(JoinPaymentData(written)), written);
+}
+
 TEST(ModkitForm, PercentEncodingLeavesOnlyUnreservedBytes)
 {
     const std::pair<std::string, std::string> cases[] = {
