@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QCursor>
 #include <QGuiApplication>
 
 
@@ -39,6 +40,16 @@ void PumpWaitingMessages()
     EnsureApplication();
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+bool GetCursorPos(int& x, int& y)
+{
+    if (!QGuiApplication::instance())
+        return false;
+    const QPoint p = QCursor::pos();
+    x = p.x();
+    y = p.y();
+    return true;
 }
 
 }  // namespace fx
