@@ -1,7 +1,8 @@
 // zanpay gallery: pictures of every skinned window, headless, for looking
 // at the skin without a payment: one sample dialog with a control of every
 // kind, then whatever each library in the system directory draws through its
-// ZanRenderGallery export.
+// ZanRenderGallery export, then the pages of every method module there, drawn
+// by the payment library inside its window.
 
 #include <algorithm>
 #include <cstdio>
@@ -26,6 +27,7 @@
 #include "host/Subcommand.h"
 #include "skin/SkinButton.h"
 #include "skin/SkinDialog.h"
+#include "zan/Protocol.h"
 #include "zanres/GalleryImages.h"
 
 namespace zan::host {
@@ -38,13 +40,19 @@ const char kHelp[] =
     "Renders the skinned windows to PNG files in OUTDIR (made when missing),\n"
     "without a display: sample-dialog.png, a dialog with one control of every\n"
     "kind over the skin, then the windows of every library in the system\n"
-    "directory of the machine root that has the ZanRenderGallery export.\n"
-    "Prints one line per picture source:\n"
+    "directory of the machine root that has the ZanRenderGallery export, then\n"
+    "the pages of every method module in that directory (ZANcd.dll, ZANbank41.dll,\n"
+    "...), each step of each module inside the payment window with that method\n"
+    "chosen and its bottom buttons, from a sample request and without a payment\n"
+    "server: ZANmain_129_<module>_step<n>.png. The modules come into the system\n"
+    "directory with `zanpay install --modules`.\n"
+    "Prints one line per picture source (and a 'dialog: <id>' line per page shown):\n"
     "  sample: 1 picture\n"
     "  ZANnet.dll: 2 pictures\n"
+    "  ZANbank41.dll: 4 pictures\n"
     "\n"
     "example:\n"
-    "  zanpay install --root /tmp/zanroot && zanpay gallery --root /tmp/zanroot /tmp/gallery\n"
+    "  zanpay install --modules --root /tmp/zanroot && zanpay gallery --root /tmp/zanroot /tmp/gallery\n"
     ZANPAY_AUTO_HELP;
 
 using fx::ControlKind;
@@ -168,6 +176,48 @@ bool renderSample(const std::string& dir)
     return saved;
 }
 
+// The method modules, as the payment window loads them from the system directory.
+constexpr const char* kModuleFiles[] = {
+    zan::kCardModule,       zan::kIspModule,       zan::kAccountModule,   zan::kFingerAccountModule,
+    zan::kNetimoneyModule,  zan::kPointModule,     zan::kMondexModule,    zan::kSecuritiesModule,
+    zan::kMobilePhoneModule, zan::kNemoModule,
+};
+
+void printCount(const std::string& source, int written)
+{
+    std::printf("%s: %d picture%s\n", source.c_str(), written, written == 1 ? "" : "s");
+    std::fflush(stdout);
+}
+
+// The pages of every module present, drawn by the payment library. Answers
+// the number of modules that drew nothing.
+int renderModulePages(const std::string& system, const std::string& dir)
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    std::vector<const char*> present;
+    for (const char* file : kModuleFiles)
+        if (fs::is_regular_file(system + "/" + file, ec))
+            present.push_back(file);
+    if (present.empty())
+        return 0;
+    fx::Library main = fx::Library::Load((system + "/" + zan::kMainLibrary).c_str());
+    auto render = main ? main.Function<int (*)(const char*, const char*)>("ZanRenderModuleGallery") : nullptr;
+    if (!render) {
+        std::fprintf(stderr, "zanpay gallery: %s in %s cannot draw the module pages\n", zan::kMainLibrary,
+                     system.c_str());
+        return int(present.size());
+    }
+    int failures = 0;
+    for (const char* file : present) {
+        const int written = render(dir.c_str(), file);
+        printCount(file, written);
+        if (written <= 0)
+            ++failures;
+    }
+    return failures;
+}
+
 int runGallery(const std::vector<std::string>& args)
 {
     Options opt("gallery");
@@ -211,10 +261,11 @@ int runGallery(const std::vector<std::string>& args)
         if (!render)
             continue;
         const int written = render(dir.c_str());
-        std::printf("%s: %d picture%s\n", path.filename().c_str(), written, written == 1 ? "" : "s");
+        printCount(path.filename().string(), written);
         if (written <= 0)
             ++failures;
     }
+    failures += renderModulePages(system, dir);
     return failures ? 1 : 0;
 }
 

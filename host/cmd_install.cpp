@@ -20,7 +20,7 @@ namespace zan::host {
 namespace {
 
 const char kHelp[] =
-    "usage: zanpay install [--root DIR] [--trust URL]\n"
+    "usage: zanpay install [--root DIR] [--trust URL] [--modules]\n"
     "\n"
     "Copies every library built beside zanpay (*.dll) and the runtime library\n"
     "(libzanfx.so) into the system directory of the machine root (--root DIR, else\n"
@@ -30,10 +30,16 @@ const char kHelp[] =
     "             `zanpay trust add URL` does (see zanpay trust --help). A URL\n"
     "             that cannot be trusted stops the install before anything is\n"
     "             copied.\n"
+    "--modules    also copies the method modules built in modules/ beside zanpay\n"
+    "             (ZANcd.dll, ..., winscard.dll) into the system directory, where\n"
+    "             the payment window loads them without asking a payment server\n"
+    "             and `zanpay gallery` draws their pages. Without it a payment\n"
+    "             fetches a missing module from the payment server.\n"
     "\n"
     "example:\n"
     "  zanpay install --root /tmp/zanroot\n"
-    "  zanpay install --trust https://pay.example/plugin/\n";
+    "  zanpay install --trust https://pay.example/plugin/\n"
+    "  zanpay install --modules --root /tmp/zanroot\n";
 
 namespace fs = std::filesystem;
 
@@ -43,11 +49,32 @@ bool isInstallable(const fs::directory_entry& entry)
     return entry.is_regular_file() && (entry.path().extension() == ".dll" || name == zan::kRuntimeLibrary);
 }
 
+// Copies the installable files of `from` into `to`, one line each; counts
+// what was copied and what failed.
+void copyInstallable(const fs::path& from, const std::string& to, int& copied, int& failed)
+{
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(from, ec)) {
+        if (!isInstallable(entry))
+            continue;
+        std::string target = to + "/" + entry.path().filename().string();
+        if (fx::CopyFile(entry.path().c_str(), target.c_str(), false)) {
+            std::printf("installed %s\n", target.c_str());
+            ++copied;
+        } else {
+            std::fprintf(stderr, "zanpay install: cannot copy %s to %s\n", entry.path().c_str(), target.c_str());
+            ++failed;
+        }
+    }
+}
+
 int runInstall(const std::vector<std::string>& args)
 {
     Options opt("install");
     std::string trust;
+    bool modules = false;
     opt.Value("--trust", &trust);
+    opt.Flag("--modules", &modules);
     opt.PositionalCount(0, 0);
     if (!opt.Parse(args))
         return opt.Fail();
@@ -68,21 +95,18 @@ int runInstall(const std::vector<std::string>& args)
         return 1;
     }
     int copied = 0, failed = 0;
-    for (const auto& entry : fs::directory_iterator(from, ec)) {
-        if (!isInstallable(entry))
-            continue;
-        std::string target = to.str() + "/" + entry.path().filename().string();
-        if (fx::CopyFile(entry.path().c_str(), target.c_str(), false)) {
-            std::printf("installed %s\n", target.c_str());
-            ++copied;
-        } else {
-            std::fprintf(stderr, "zanpay install: cannot copy %s to %s\n", entry.path().c_str(), target.c_str());
-            ++failed;
-        }
-    }
+    copyInstallable(from, to.str(), copied, failed);
     if (copied == 0 && failed == 0) {
         std::fprintf(stderr, "zanpay install: no libraries beside zanpay in %s\n", from.c_str());
         return 1;
+    }
+    if (modules) {
+        const int before = copied + failed;
+        copyInstallable(from / "modules", to.str(), copied, failed);
+        if (copied + failed == before) {
+            std::fprintf(stderr, "zanpay install: no modules in %s\n", (from / "modules").c_str());
+            return 1;
+        }
     }
     if (failed)
         return 1;

@@ -32,3 +32,18 @@ ZAN_EXPORT int ZanRenderGallery(const char* dir)
         return 0;
     }
 }
+
+// Renders the pages of the method module `file` (e.g. "ZANcd.dll", found in
+// the system directory) inside the payment window, step by step, for
+// `zanpay gallery`; answers the number of pictures written.
+ZAN_EXPORT int ZanRenderModuleGallery(const char* dir, const char* file)
+{
+    if (!dir || !file)
+        return 0;
+    fx::ModuleGuard guard(zan::main::kResources);
+    try {
+        return zan::main::RenderModuleGallery(dir, file);
+    } catch (...) {
+        return 0;
+    }
+}

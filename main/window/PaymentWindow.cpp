@@ -302,6 +302,14 @@ void PaymentWindow::switchToMethod(MethodNumber number)
     }
 }
 
+bool PaymentWindow::ShowStepForPicture(MethodNumber number, int step)
+{
+    setMethodChecked(number, true);
+    m_loader.step = step;
+    loadOrForget(number);
+    return m_loader.moduleWindow != nullptr;
+}
+
 void PaymentWindow::loadOrForget(MethodNumber number)
 {
     if (m_loader.LoadMethodModule(number) == 0)

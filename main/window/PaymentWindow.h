@@ -42,6 +42,13 @@ public:
     const ModuleLoader& Loader() const { return m_loader; }
     bool ForceCancelMark() const { return m_forceCancel; }
 
+    // For the gallery: method `number`'s page of `step` as the loader shows
+    // it, with the method's button selected and the bottom buttons laid out
+    // for that step, without the gate's questions. False when the module
+    // answered no page. ReleaseModule closes the page and frees the module.
+    bool ShowStepForPicture(MethodNumber number, int step);
+    void ReleaseModule() { m_loader.UnloadModule(); }
+
     // What the loader asks of the window (LoaderSurface).
     Window* HostArea();
     void HideBottomButtons();

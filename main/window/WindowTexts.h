@@ -12,4 +12,9 @@ extern const char* const kChooseMethod;
 // Back on the mobile-phone method while its call is awaited.
 extern const char* const kAwaitingArsCall;
 
+// The gallery's sample request: the goods and the banks the merchant offers
+// for the account transfer ("realbankcode").
+extern const char* const kSampleGoods;
+extern const char* const kSampleBankList;
+
 }  // namespace zan::main::texts

@@ -36,7 +36,7 @@ protected:
     bool OnInitDialog() override
     {
         CString amount;
-        amount.Format(texts::kAmountFormat, m_session.price.c_str());
+        amount.Format(texts::kAmountFormat, zan::modkit::GroupedAmount(m_session.price.view()).c_str());
         SetText(res::IDC_AMOUNT, amount);
         fx::ComboBox companies(GetDlgItem(res::IDC_COMPANY));
         for (const IspCompany& company : texts::IspCompanies())

@@ -12,7 +12,7 @@
 //   step 3  what is sent; the page tells the window the method is finished
 //
 // Template ids are the variant's base plus the step; control ids the base
-// plus the offsets in `control` (README.md of each module lists them).
+// plus the offsets in `control` (modules/README.md lists them).
 
 #include <cstdint>
 #include <memory>

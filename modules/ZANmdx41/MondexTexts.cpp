@@ -23,16 +23,16 @@ namespace {
 using fx::ControlKind;
 
 const fx::ControlTemplate kPurseControls[] = {
-    {-1, ControlKind::StaticText, 6, 6, 150, 10, "몬덱스 전자화폐 결제", 0},
-    {-1, ControlKind::StaticText, 6, 24, 54, 10, "전자화폐 번호", 0},
-    {ids::kPurseId, ControlKind::StaticText, 62, 24, 94, 10, "", 0},
-    {-1, ControlKind::StaticText, 6, 38, 54, 10, "잔액", 0},
-    {ids::kBalance, ControlKind::StaticText, 62, 38, 94, 10, "", 0},
-    {-1, ControlKind::StaticText, 6, 52, 54, 10, "결제 금액", 0},
-    {ids::kAmount, ControlKind::StaticText, 62, 52, 94, 10, "", 0},
-    {-1, ControlKind::StaticText, 6, 70, 54, 10, "비밀번호", 0},
-    {ids::kPinEdit, ControlKind::Edit, 62, 68, 50, 12, "", fx::WS_TABSTOP | fx::ES_PASSWORD},
-    {ids::kStatus, ControlKind::StaticText, 6, 90, 150, 40, "", 0},
+    {-1, ControlKind::StaticText, 6, 8, 149, 10, "몬덱스 전자화폐 결제", 0},
+    {-1, ControlKind::StaticText, 6, 28, 50, 10, "전자화폐 번호", 0},
+    {ids::kPurseId, ControlKind::StaticText, 60, 28, 95, 10, "", 0},
+    {-1, ControlKind::StaticText, 6, 42, 50, 10, "잔액", 0},
+    {ids::kBalance, ControlKind::StaticText, 60, 42, 95, 10, "", 0},
+    {-1, ControlKind::StaticText, 6, 56, 50, 10, "결제 금액", 0},
+    {ids::kAmount, ControlKind::StaticText, 60, 56, 95, 10, "", 0},
+    {-1, ControlKind::StaticText, 6, 76, 50, 10, "비밀번호", 0},
+    {ids::kPinEdit, ControlKind::Edit, 60, 74, 40, 12, "", fx::WS_TABSTOP | fx::ES_PASSWORD},
+    {ids::kStatus, ControlKind::StaticText, 6, 96, 149, 40, "", 0},
 };
 const fx::DialogTemplate kPursePage{ids::kPursePage, 0, 0, 161, 170, "", "굴림", 9, fx::WS_CHILD, kPurseControls};
 

@@ -13,6 +13,7 @@
 #include "fx/Resources.h"
 #include "fx/ui/Button.h"
 #include "fx/ui/FontTexts.h"
+#include "modules/kit/Checks.h"
 #include "modules/kit/Form.h"
 #include "modules/kit/Page.h"
 #include "zan/Module.h"
@@ -30,17 +31,17 @@ enum : int {
 constexpr unsigned kEdit = fx::WS_TABSTOP | fx::ES_AUTOHSCROLL;
 
 const fx::ControlTemplate kLoginControls[] = {
-    {kLoginTitle, ControlKind::StaticText, 4, 4, 153, 10, texts::kLoginTitle, 0},
-    {-1, ControlKind::StaticText, 4, 24, 52, 10, texts::kIdLabel, 0},
-    {kNemoId, ControlKind::Edit, 58, 22, 99, 12, "", kEdit},
-    {-1, ControlKind::StaticText, 4, 42, 52, 10, texts::kPasswordLabel, 0},
-    {kPassword, ControlKind::Edit, 58, 40, 50, 12, "", kEdit | fx::ES_PASSWORD},
-    {kLoginNote, ControlKind::StaticText, 4, 62, 153, 30, texts::kLoginNote, 0},
+    {kLoginTitle, ControlKind::StaticText, 6, 8, 149, 10, texts::kLoginTitle, 0},
+    {-1, ControlKind::StaticText, 6, 28, 50, 10, texts::kIdLabel, 0},
+    {kNemoId, ControlKind::Edit, 60, 26, 95, 12, "", kEdit},
+    {-1, ControlKind::StaticText, 6, 48, 50, 10, texts::kPasswordLabel, 0},
+    {kPassword, ControlKind::Edit, 60, 46, 60, 12, "", kEdit | fx::ES_PASSWORD},
+    {kLoginNote, ControlKind::StaticText, 6, 70, 149, 30, texts::kLoginNote, 0},
 };
 const fx::ControlTemplate kConfirmControls[] = {
-    {kConfirmTitle, ControlKind::StaticText, 4, 4, 153, 10, texts::kConfirmTitle, 0},
-    {kSummary, ControlKind::StaticText, 4, 22, 153, 24, "", 0},
-    {kAgree, ControlKind::CheckBox, 4, 54, 153, 10, texts::kAgree, fx::BS_AUTOCHECKBOX | fx::WS_TABSTOP},
+    {kConfirmTitle, ControlKind::StaticText, 6, 8, 149, 10, texts::kConfirmTitle, 0},
+    {kSummary, ControlKind::StaticText, 6, 28, 149, 24, "", 0},
+    {kAgree, ControlKind::CheckBox, 6, 60, 149, 10, texts::kAgree, fx::BS_AUTOCHECKBOX | fx::WS_TABSTOP},
 };
 const fx::DialogTemplate kLoginTemplate{kLoginPage, 0, 0, 161, 170, "", fx::texts::kGulim, 9, fx::WS_CHILD,
                                         kLoginControls};
@@ -87,7 +88,7 @@ protected:
     bool OnInitDialog() override
     {
         const std::string summary = texts::kIdPrefix + FormattedNemoId(g_login.id) + "\n" + texts::kAmountPrefix +
-                                    m_session.price.str() + texts::kWon;
+                                    zan::modkit::GroupedAmount(m_session.price.view()) + texts::kWon;
         SetText(kSummary, summary.c_str());
         return true;
     }

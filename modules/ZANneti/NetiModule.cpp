@@ -15,6 +15,7 @@
 #include "NetiTexts.h"
 #include "fx/Resources.h"
 #include "fx/ui/FontTexts.h"
+#include "modules/kit/Checks.h"
 #include "modules/kit/Form.h"
 #include "modules/kit/Page.h"
 #include "zan/Module.h"
@@ -32,19 +33,19 @@ enum : int {
 constexpr unsigned kEdit = fx::WS_TABSTOP | fx::ES_AUTOHSCROLL;
 
 const fx::ControlTemplate kCardControls[] = {
-    {kCardTitle, ControlKind::StaticText, 4, 4, 153, 10, texts::kCardTitle, 0},
-    {-1, ControlKind::StaticText, 4, 24, 52, 10, texts::kCardNumberLabel, 0},
-    {kCardNumber, ControlKind::Edit, 58, 22, 99, 12, "", kEdit},
-    {-1, ControlKind::StaticText, 4, 42, 52, 10, texts::kPasswordLabel, 0},
-    {kPassword, ControlKind::Edit, 58, 40, 50, 12, "", kEdit | fx::ES_PASSWORD},
-    {kCardNote, ControlKind::StaticText, 4, 62, 153, 30, texts::kCardNote, 0},
+    {kCardTitle, ControlKind::StaticText, 6, 8, 149, 10, texts::kCardTitle, 0},
+    {-1, ControlKind::StaticText, 6, 28, 50, 10, texts::kCardNumberLabel, 0},
+    {kCardNumber, ControlKind::Edit, 60, 26, 95, 12, "", kEdit},
+    {-1, ControlKind::StaticText, 6, 48, 50, 10, texts::kPasswordLabel, 0},
+    {kPassword, ControlKind::Edit, 60, 46, 60, 12, "", kEdit | fx::ES_PASSWORD},
+    {kCardNote, ControlKind::StaticText, 6, 70, 149, 30, texts::kCardNote, 0},
 };
 const fx::ControlTemplate kAmountControls[] = {
-    {kAmountTitle, ControlKind::StaticText, 4, 4, 153, 10, texts::kAmountTitle, 0},
-    {kPrice, ControlKind::StaticText, 4, 22, 153, 10, "", 0},
-    {-1, ControlKind::StaticText, 4, 42, 52, 10, texts::kPointsLabel, 0},
-    {kPoints, ControlKind::Edit, 58, 40, 60, 12, "", kEdit},
-    {kPointsNote, ControlKind::StaticText, 4, 62, 153, 30, texts::kPointsNote, 0},
+    {kAmountTitle, ControlKind::StaticText, 6, 8, 149, 10, texts::kAmountTitle, 0},
+    {kPrice, ControlKind::StaticText, 6, 28, 149, 10, "", 0},
+    {-1, ControlKind::StaticText, 6, 48, 50, 10, texts::kPointsLabel, 0},
+    {kPoints, ControlKind::Edit, 60, 46, 60, 12, "", kEdit},
+    {kPointsNote, ControlKind::StaticText, 6, 70, 149, 30, texts::kPointsNote, 0},
 };
 const fx::DialogTemplate kCardTemplate{kCardPage, 0, 0, 161, 170, "", fx::texts::kGulim, 9, fx::WS_CHILD, kCardControls};
 const fx::DialogTemplate kAmountTemplate{kAmountPage, 0, 0, 161, 170, "", fx::texts::kGulim, 9, fx::WS_CHILD,
@@ -87,7 +88,8 @@ public:
 protected:
     bool OnInitDialog() override
     {
-        SetText(kPrice, (std::string(texts::kPricePrefix) + m_session.price.str() + texts::kWon).c_str());
+        const std::string price = zan::modkit::GroupedAmount(m_session.price.view());
+        SetText(kPrice, (std::string(texts::kPricePrefix) + price + texts::kWon).c_str());
         SetText(kPoints, "0");
         return true;
     }

@@ -82,7 +82,7 @@ protected:
     bool OnInitDialog() override
     {
         CString total;
-        total.Format(texts::kAmountFormat, totalText().c_str());
+        total.Format(texts::kAmountFormat, zan::modkit::GroupedAmount(totalText()).c_str());
         SetText(res::IDC_TOTAL, total);
         SetText(res::IDC_POINTS, m_session.ocbPointAmount);
         return true;

@@ -73,4 +73,17 @@ std::string TwoDigits(std::string_view text)
     return std::string(text);
 }
 
+std::string GroupedAmount(std::string_view digits)
+{
+    if (!IsDigits(digits, 1, digits.size()))
+        return std::string(digits);
+    std::string out;
+    for (size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0)
+            out.push_back(',');
+        out.push_back(digits[i]);
+    }
+    return out;
+}
+
 }  // namespace zan::modkit

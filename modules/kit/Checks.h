@@ -33,4 +33,8 @@ bool ExpiryNotPast(std::string_view year, std::string_view month, YearMonth toda
 // anything else is answered unchanged.
 std::string TwoDigits(std::string_view text);
 
+// An amount of won as every page shows it: the digits grouped by three with
+// "," ("12000" -> "12,000"). Anything but plain digits is answered unchanged.
+std::string GroupedAmount(std::string_view digits);
+
 }  // namespace zan::modkit

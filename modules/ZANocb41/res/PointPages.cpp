@@ -22,17 +22,17 @@ constexpr int kNone = -1;
 
 constexpr ControlTemplate kCardControls[] = {
     {kNone, ControlKind::StaticText, 6, 8, 149, 10, "OK Cashbag 포인트로 결제합니다.", kLabel},
-    {kNone, ControlKind::StaticText, 6, 30, 50, 10, "카드 번호", kLabel},
-    {IDC_CARD_NUMBER, ControlKind::Edit, 60, 28, 95, 12, "", kEdit},
-    {kNone, ControlKind::StaticText, 6, 50, 50, 10, "비밀번호", kLabel},
-    {IDC_PASSWORD, ControlKind::Edit, 60, 48, 40, 12, "", kPassword},
+    {kNone, ControlKind::StaticText, 6, 28, 50, 10, "카드 번호", kLabel},
+    {IDC_CARD_NUMBER, ControlKind::Edit, 60, 26, 95, 12, "", kEdit},
+    {kNone, ControlKind::StaticText, 6, 48, 50, 10, "비밀번호", kLabel},
+    {IDC_PASSWORD, ControlKind::Edit, 60, 46, 40, 12, "", kPassword},
 };
 constexpr ControlTemplate kPointsControls[] = {
     {kNone, ControlKind::StaticText, 6, 8, 50, 10, "결제 금액", kLabel},
     {IDC_TOTAL, ControlKind::StaticText, 60, 8, 95, 10, "", kLabel},
-    {kNone, ControlKind::StaticText, 6, 30, 50, 10, "사용 포인트", kLabel},
-    {IDC_POINTS, ControlKind::Edit, 60, 28, 60, 12, "", kEdit},
-    {IDC_REST_BY_CARD, ControlKind::CheckBox, 6, 50, 149, 10, "남은 금액은 신용카드로 결제", kCheck},
+    {kNone, ControlKind::StaticText, 6, 28, 50, 10, "사용 포인트", kLabel},
+    {IDC_POINTS, ControlKind::Edit, 60, 26, 60, 12, "", kEdit},
+    {IDC_REST_BY_CARD, ControlKind::CheckBox, 6, 48, 149, 10, "남은 금액은 신용카드로 결제", kCheck},
 };
 constexpr ControlTemplate kAccumulateControls[] = {
     {kNone, ControlKind::StaticText, 7, 7, 150, 10, "포인트를 적립할 OK Cashbag 카드 번호", kLabel},

@@ -78,6 +78,20 @@ TEST(ModkitChecks, TwoDigitsPadsOneDigitOnly)
         EXPECT_EQ(TwoDigits(in), out) << in;
 }
 
+TEST(ModkitChecks, GroupedAmountGroupsPlainDigitsOnly)
+{
+    struct Case {
+        const char* in;
+        const char* out;
+    } cases[] = {
+        {"0", "0"},          {"999", "999"},           {"1000", "1,000"},     {"12000", "12,000"},
+        {"100000", "100,000"}, {"4294967295", "4,294,967,295"}, {"", ""},      {"12,000", "12,000"},
+        {"-1000", "-1000"},  {"10 000", "10 000"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(zan::modkit::GroupedAmount(c.in), c.out) << c.in;
+}
+
 TEST(ModkitInstalments, MonthsOfTheMerchantsList)
 {
     using Months = std::vector<std::string>;
