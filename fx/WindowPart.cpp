@@ -35,4 +35,23 @@ void* WindowPartSymbol(const char* file, const char* name)
     return symbol;
 }
 
+bool GetCursorPos(int& x, int& y)
+{
+    // Without the window layer there is no application, so no pointer to
+    // ask; and asking must not load the layer.
+    void* layer = dlopen(kRuntimeWindowPart, RTLD_NOW | RTLD_NOLOAD);
+    if (!layer)
+        return false;
+    using AskFn = bool (*)(int*, int*);
+    auto ask = reinterpret_cast<AskFn>(dlsym(layer, "ZanfxuiGetCursorPos"));
+    int px = 0, py = 0;
+    const bool known = ask && ask(&px, &py);
+    dlclose(layer);
+    if (known) {
+        x = px;
+        y = py;
+    }
+    return known;
+}
+
 }  // namespace fx

@@ -23,4 +23,8 @@ F WindowPartFunction(const char* file, const char* name)
 // The runtime's own window part: windows, dialogs, controls, message boxes.
 inline constexpr const char* kRuntimeWindowPart = "libzanfxui.so";
 
+// The pointer's position on the screen, asked of the window layer when it is
+// loaded (fx/ui/Application.h).
+FX_API bool GetCursorPos(int& x, int& y);
+
 }  // namespace fx

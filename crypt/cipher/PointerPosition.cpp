@@ -1,6 +1,6 @@
 #include "crypt/cipher/PointerPosition.h"
 
-#include "fx/ui/Application.h"
+#include "fx/WindowPart.h"
 
 namespace zan::crypt::cipher {
 
