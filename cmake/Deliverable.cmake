@@ -35,7 +35,10 @@ function(zan_deliverable name)
   add_library(${name} SHARED ${ARG_UNPARSED_ARGUMENTS})
   set_target_properties(${name} PROPERTIES PREFIX "" SUFFIX ".dll" OUTPUT_NAME ${name})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/include)
-  target_link_options(${name} PRIVATE -Wl,--no-undefined)
+  # Only what the library's own code reaches becomes a needed library, so
+  # that one whose window code is in its window part needs no window toolkit
+  # although its parts link one (some toolchains do this by default).
+  target_link_options(${name} PRIVATE -Wl,--no-undefined -Wl,--as-needed)
   if(ARG_PARTS)
     target_link_libraries(${name} PRIVATE ${ARG_PARTS})
   endif()
