@@ -1,7 +1,7 @@
 // ZANnet's exports: the form exchange with the payment server's programs and
-// the download and installation of its files (the latter in the window part,
-// net/WindowExports.cpp). Each entry switches to this
-// library's resources for the call and lets nothing escape it.
+// the download and installation of its files (the latter, with its progress
+// window, in the window part: net/WindowExports.cpp). Each entry switches to
+// this library's resources for the call and lets nothing escape it.
 #include <exception>
 #include <type_traits>
 
@@ -9,8 +9,8 @@
 #include "fx/Export.h"
 #include "fx/MessageBox.h"
 #include "fx/Resources.h"
-#include "net/CgiExchange.h"
 #include "fx/WindowPart.h"
+#include "net/CgiExchange.h"
 #include "net/Startup.h"
 #include "net/res/Resources.h"
 #include "zan/Exports.h"

@@ -15,11 +15,17 @@ namespace zantest {
 Outcome zanpay(const zantest::TempMachineRoot& root, std::vector<std::string> args, const std::string& input,
                const std::string& stdinFrom)
 {
+    args.insert(args.begin(), zantest::TempMachineRoot::buildOutputDir() + "/zanpay");
+    return run(root, std::move(args), input, stdinFrom);
+}
+
+Outcome run(const zantest::TempMachineRoot& root, std::vector<std::string> args, const std::string& input,
+            const std::string& stdinFrom)
+{
     std::string in = root.path() + "/stdin", out = root.path() + "/stdout", err = root.path() + "/stderr";
     EXPECT_TRUE(fx::WriteFileAtomically(in.c_str(), input));
     if (!stdinFrom.empty())
         in = stdinFrom;
-    args.insert(args.begin(), zantest::TempMachineRoot::buildOutputDir() + "/zanpay");
     std::vector<char*> argv;
     for (auto& a : args)
         argv.push_back(a.data());

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -87,6 +89,55 @@ TEST(Windowless, RunsThatShowNoWindowLoadNoWindowToolkit)
         EXPECT_NE(run.out.find(c.says), std::string::npos) << run.out;
         EXPECT_EQ(mentionsQt(run.err), c.showsWindows);
     }
+}
+
+// A window part that is not there is reported by name, and the call that
+// needed it gives its failure answer; what needs no window still works.
+TEST(Windowless, AMissingWindowPartIsReportedAndTheCallFails)
+{
+    zantest::TempMachineRoot root;
+    // zanpay with the runtime and the libraries beside it, but no window part.
+    const std::string bare = root.path() + "/bare";
+    ASSERT_TRUE(fx::CreateDirectory(bare.c_str()));
+    for (const char* file : {"zanpay", zan::kRuntimeLibrary, zan::kMainLibrary, zan::kNetLibrary, zan::kCryptLibrary,
+                             zan::kToolkitLibrary}) {
+        const std::string from = zantest::TempMachineRoot::buildOutputDir() + "/" + file;
+        ASSERT_TRUE(fx::CopyFile(from.c_str(), (bare + "/" + file).c_str(), false)) << file;
+    }
+    ASSERT_EQ(chmod((bare + "/zanpay").c_str(), 0755), 0);
+    Outcome install = zantest::run(root, {bare + "/zanpay", "install", "--root", root.path()});
+    ASSERT_EQ(install.status, 0) << install.err;
+    const std::string vcard = root.path() + "/vcard.txt", receipt = root.path() + "/receipt.txt";
+    ASSERT_TRUE(fx::WriteFileAtomically(vcard.c_str(), "payMethod=VCard\nprice=1000\nreqSign=noconfirm\n"));
+    ASSERT_TRUE(fx::WriteFileAtomically(receipt.c_str(), "payMethod=VCard\nprice=1000\n"));
+    const std::string base = "--root=" + root.path();
+
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        const char* says;      // on stdout
+        const char* missing;   // the part named on stderr, or nullptr
+    } cases[] = {
+        {{"cipher", base, vcard}, 0, "result: 1", nullptr},
+        {{"cipher", base, receipt}, 0, "result: 0", "ZANcrypt32-window.so"},
+        {{"gallery", base, root.path() + "/pictures"}, 1, "", "zanpay-window.so"},
+    };
+    ScopedEnv offscreen("QT_QPA_PLATFORM", "offscreen");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        std::vector<std::string> argv{bare + "/zanpay"};
+        argv.insert(argv.end(), c.args.begin(), c.args.end());
+        Outcome run = zantest::run(root, argv);
+        EXPECT_EQ(run.status, c.status) << run.err;
+        EXPECT_NE(run.out.find(c.says), std::string::npos) << run.out;
+        if (c.missing)
+            EXPECT_NE(run.err.find(std::string("cannot load the window part ") + bare + "/" + c.missing),
+                      std::string::npos)
+                << run.err;
+        else
+            EXPECT_EQ(run.err.find("window part"), std::string::npos) << run.err;
+    }
+    EXPECT_FALSE(fx::FileExists((root.path() + "/pictures").c_str()));
 }
 
 }  // namespace
