@@ -4,26 +4,9 @@
 #include <QCoreApplication>
 #include <QCursor>
 #include <QGuiApplication>
-#include <QThreadPool>
 
-#include <cstdlib>
 
 namespace fx {
-
-namespace {
-
-// The toolkit's pool keeps idle threads (image conversions run on them)
-// until their expiry. They are ended when the process exits, before anything
-// else inspects the process's threads at exit: since this layer is loaded by
-// the first window, not at start, their thread-local blocks are dynamic ones,
-// which the leak checker of the sanitizer builds misreads on live threads.
-void endPooledThreads()
-{
-    if (QThreadPool* pool = QThreadPool::globalInstance())
-        pool->waitForDone();
-}
-
-}  // namespace
 
 void EnsureApplication()
 {
@@ -40,7 +23,6 @@ void EnsureApplication()
     // so gone earlier) are needed by its destructor. The process ends it.
     static QApplication* const app = new QApplication(argc, argv);
     (void)app;
-    std::atexit(endPooledThreads);
     // Windows come and go with single calls; the last one closing must not
     // end the modal loops that are still running.
     QApplication::setQuitOnLastWindowClosed(false);
