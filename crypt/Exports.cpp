@@ -4,6 +4,9 @@
 //   LoadDLL2               the wallet operations
 //   ZanRenderGallery       pictures of the library's windows, for `zanpay gallery`
 // Every export runs with the library's own resources and lets no exception out.
+// What shows windows (the receipt, the wallet's dialogs, their pictures) is
+// the window part's, crypt/WindowExports.cpp, loaded the first time it is
+// needed: a cipher step with "noconfirm" never loads the window toolkit.
 
 #include <cstdint>
 #include <string>
@@ -13,15 +16,13 @@
 #include "crypt/cipher/CipherTexts.h"
 #include "crypt/cipher/PaymentMessage.h"
 #include "crypt/cipher/Toolkit.h"
-#include "crypt/receipt/Receipt.h"
 #include "crypt/res/Resources.h"
-#include "crypt/wallet/WalletGallery.h"
-#include "crypt/wallet/WalletOperation.h"
 #include "fx/Export.h"
 #include "fx/Files.h"
 #include "fx/MachineRoot.h"
 #include "fx/MessageBox.h"
 #include "fx/Profile.h"
+#include "fx/WindowPart.h"
 #include "zan/CipherRequest.h"
 #include "zan/Exports.h"
 #include "zan/Records.h"
@@ -33,6 +34,7 @@ using namespace zan::crypt::cipher;
 constexpr char kBuildNumber[] = "4112";
 // ZANdecrypt's vector differs from the one of the cipher context.
 constexpr char kDecryptVector[17] = "COPPER LANTERN..";
+constexpr char kWindowPart[] = "ZANcrypt32-window.so";
 
 __attribute__((constructor)) void startLibrary()
 {
@@ -115,7 +117,9 @@ intptr_t runCipherStep(Window* hostArea, PaySession& session)
     reqSign.MakeLower();
     if (reqSign == "noconfirm")
         return 1;
-    return zan::crypt::receipt::ShowReceipt(hostArea, session, plainCopy) != 0 ? 1 : 0;
+    using ShowReceiptFn = int (*)(Window*, const PaySession*, const CString*);
+    auto show = fx::WindowPartFunction<ShowReceiptFn>(kWindowPart, "ZanWindowShowReceipt");
+    return show && show(hostArea, &session, &plainCopy) != 0 ? 1 : 0;
 }
 
 }  // namespace
@@ -155,26 +159,18 @@ ZAN_EXPORT intptr_t LoadDLL(Window* /*window*/, Window* hostArea, PaySession* se
 
 ZAN_EXPORT int LoadDLL2(PaySession* session, BuyerInfo* buyer, int operation)
 {
-    fx::ModuleGuard guard(zan::crypt::kResources);
-    try {
-        if (operation != zan::walletop::SaveToWallet && operation != zan::walletop::LoadFromWallet)
-            return 1;
-        if (!session || !buyer)
-            return 0;
-        return zan::crypt::wallet::RunOperation(session, buyer, operation) != 0 ? 1 : 0;
-    } catch (...) {
+    if (operation != zan::walletop::SaveToWallet && operation != zan::walletop::LoadFromWallet)
+        return 1;
+    if (!session || !buyer)
         return 0;
-    }
+    using OperationFn = int (*)(PaySession*, BuyerInfo*, int);
+    auto run = fx::WindowPartFunction<OperationFn>(kWindowPart, "ZanWindowWalletOperation");
+    return run ? run(session, buyer, operation) : 0;
 }
 
 ZAN_EXPORT int ZanRenderGallery(const char* dir)
 {
-    fx::ModuleGuard guard(zan::crypt::kResources);
-    try {
-        if (!dir)
-            return 0;
-        return zan::crypt::receipt::RenderGallery(dir) + zan::crypt::wallet::RenderGallery(dir);
-    } catch (...) {
-        return 0;
-    }
+    using RenderFn = int (*)(const char*);
+    auto render = fx::WindowPartFunction<RenderFn>(kWindowPart, "ZanWindowRenderGallery");
+    return render ? render(dir) : 0;
 }

@@ -2,7 +2,6 @@
 
 #include "fx/Codepage.h"
 #include "fx/ui/Dialog.h"
-#include "host/AutoScript.h"
 #include "host/Escape.h"
 
 namespace zan::host {
@@ -13,22 +12,6 @@ Automation::Automation(bool raw, std::FILE* out)
 }
 
 Automation::~Automation() = default;
-
-bool Automation::LoadScript(const std::string& path, std::string& error)
-{
-    auto script = AutoScript::Load(path, m_raw, error);
-    if (!script)
-        return false;
-    SetScript(std::move(script));
-    return true;
-}
-
-void Automation::SetScript(std::unique_ptr<fx::AutomationObserver> script)
-{
-    m_script = std::move(script);
-    if (auto* auto_script = dynamic_cast<AutoScript*>(m_script.get()))
-        auto_script->SetReporter([this](std::string_view tag, std::string_view text) { Report(tag, text); });
-}
 
 std::string Automation::Render(std::string_view cp949) const
 {

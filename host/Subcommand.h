@@ -13,7 +13,12 @@ struct Subcommand {
     int (*run)(const std::vector<std::string>& args);  // args after the name
 };
 
+// The subcommands registered in this binary (zanpay, or its window part).
 std::vector<Subcommand>& Subcommands();
+
+// zanpay's window part: the subcommands that show the host's own windows and
+// the answer script (--auto), built beside the runtime.
+inline constexpr char kWindowPart[] = "zanpay-window.so";
 
 struct SubcommandRegistrar {
     explicit SubcommandRegistrar(const Subcommand& cmd) { Subcommands().push_back(cmd); }

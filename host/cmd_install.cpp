@@ -8,9 +8,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "fx/Files.h"
 #include "fx/MachineRoot.h"
+#include "fx/WindowPart.h"
 #include "host/BrowserHost.h"
 #include "host/Options.h"
 #include "host/Subcommand.h"
@@ -25,8 +27,9 @@ const char kHelp[] =
     "usage: zanpay install [--root DIR] [--trust URL] [--modules]\n"
     "                      [--browser chromium|chrome [--browser-dir DIR]]\n"
     "\n"
-    "Copies every library built beside zanpay (*.dll) and the runtime library\n"
-    "(libzanfx.so) into the system directory of the machine root (--root DIR, else\n"
+    "Copies every library built beside zanpay (*.dll), the runtime library\n"
+    "(libzanfx.so) and the window parts (libzanfxui.so, *-window.so) into the\n"
+    "system directory of the machine root (--root DIR, else\n"
     "$ZANVEL_ROOT, else ~/.local/share/zanvel): <root>/windows/system32.\n"
     "\n"
     "--trust URL  also adds the payment service's prefix to the trust list, as\n"
@@ -137,7 +140,11 @@ int writeBrowserHost(const BrowserHost& host)
 bool isInstallable(const fs::directory_entry& entry)
 {
     std::string name = entry.path().filename().string();
-    return entry.is_regular_file() && (entry.path().extension() == ".dll" || name == zan::kRuntimeLibrary);
+    const std::string_view suffix = zan::kWindowPartSuffix;
+    const bool windowPart = name == fx::kRuntimeWindowPart ||
+                            (name.size() > suffix.size() && name.ends_with(suffix));
+    return entry.is_regular_file() &&
+           (entry.path().extension() == ".dll" || name == zan::kRuntimeLibrary || windowPart);
 }
 
 // Copies the installable files of `from` into `to`, one line each; counts

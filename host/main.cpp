@@ -1,5 +1,8 @@
 // zanpay: the host that drives the payment client from the command line.
-// Each subcommand is a cmd_<name>.cpp of its own that registers itself.
+// Each subcommand is a cmd_<name>.cpp of its own that registers itself. Those
+// that show windows of the host's own (gallery, getfile) are in the window
+// part, zanpay-window.so beside the runtime, loaded only when one of them is
+// asked for (or the list of all is printed).
 
 #include <algorithm>
 #include <cstdio>
@@ -7,23 +10,27 @@
 #include <string>
 #include <vector>
 
+#include "fx/WindowPart.h"
 #include "host/Subcommand.h"
 
-namespace zan::host {
-
-std::vector<Subcommand>& Subcommands()
-{
-    static std::vector<Subcommand> all;
-    return all;
-}
-
-}  // namespace zan::host
-
 namespace {
+
+// Adds the window part's subcommands to the list; false (the loader has
+// said why on stderr) when the part cannot be had.
+bool addWindowSubcommands(std::vector<zan::host::Subcommand>& all)
+{
+    using ListFn = const std::vector<zan::host::Subcommand>* (*)();
+    auto list = fx::WindowPartFunction<ListFn>(zan::host::kWindowPart, "ZanpayWindowSubcommands");
+    if (!list)
+        return false;
+    all.insert(all.end(), list()->begin(), list()->end());
+    return true;
+}
 
 void printUsage(std::FILE* out)
 {
     std::vector<zan::host::Subcommand> all = zan::host::Subcommands();
+    addWindowSubcommands(all);
     std::sort(all.begin(), all.end(), [](const auto& a, const auto& b) { return std::strcmp(a.name, b.name) < 0; });
     std::fprintf(out,
                  "zanpay: the host of the buyer-side payment client.\n"
@@ -54,7 +61,13 @@ int main(int argc, char** argv)
         printUsage(stdout);
         return 0;
     }
-    for (const auto& cmd : zan::host::Subcommands()) {
+    std::vector<zan::host::Subcommand> all = zan::host::Subcommands();
+    const auto named = [&](const zan::host::Subcommand& cmd) { return args[0] == cmd.name; };
+    if (std::none_of(all.begin(), all.end(), named) && !addWindowSubcommands(all)) {
+        std::fprintf(stderr, "zanpay: '%s' needs the window part, which cannot be loaded\n", args[0].c_str());
+        return 1;
+    }
+    for (const auto& cmd : all) {
         if (args[0] != cmd.name)
             continue;
         std::vector<std::string> rest(args.begin() + 1, args.end());

@@ -1,10 +1,14 @@
-// The exports of ZANmain.dll.
+// The exports of ZANmain.dll. The payment window (command 4) and the
+// gallery's pictures are the window part's (main/WindowExports.cpp), loaded
+// the first time they are needed: commands 0 to 3 never load the window
+// toolkit.
 
 #include "fx/Export.h"
 #include "fx/Resources.h"
 #include "main/command/CommandDispatcher.h"
 #include "main/res/Resources.h"
-#include "main/window/PaymentGallery.h"
+#include "fx/WindowPart.h"
+#include "main/window/PaymentRun.h"
 
 // The host's one entry: a command number and two texts in, one text out.
 ZAN_EXPORT CString MInterface(int command, CString text1, CString text2)
@@ -23,14 +27,9 @@ ZAN_EXPORT CString MInterface(int command, CString text1, CString text2)
 // number of pictures written.
 ZAN_EXPORT int ZanRenderGallery(const char* dir)
 {
-    if (!dir)
-        return 0;
-    fx::ModuleGuard guard(zan::main::kResources);
-    try {
-        return zan::main::RenderPaymentGallery(dir);
-    } catch (...) {
-        return 0;
-    }
+    using RenderFn = int (*)(const char*);
+    auto render = fx::WindowPartFunction<RenderFn>(zan::main::kWindowPart, "ZanWindowRenderGallery");
+    return render ? render(dir) : 0;
 }
 
 // Renders the pages of the method module `file` (e.g. "ZANcd.dll", found in
@@ -38,12 +37,7 @@ ZAN_EXPORT int ZanRenderGallery(const char* dir)
 // `zanpay gallery`; answers the number of pictures written.
 ZAN_EXPORT int ZanRenderModuleGallery(const char* dir, const char* file)
 {
-    if (!dir || !file)
-        return 0;
-    fx::ModuleGuard guard(zan::main::kResources);
-    try {
-        return zan::main::RenderModuleGallery(dir, file);
-    } catch (...) {
-        return 0;
-    }
+    using RenderFn = int (*)(const char*, const char*);
+    auto render = fx::WindowPartFunction<RenderFn>(zan::main::kWindowPart, "ZanWindowRenderModuleGallery");
+    return render ? render(dir, file) : 0;
 }

@@ -1,6 +1,7 @@
 // ZANnet's exports: the form exchange with the payment server's programs and
-// the download and installation of its files. Each entry switches to this
-// library's resources for the call and lets nothing escape it.
+// the download and installation of its files (the latter, with its progress
+// window, in the window part: net/WindowExports.cpp). Each entry switches to
+// this library's resources for the call and lets nothing escape it.
 #include <exception>
 #include <type_traits>
 
@@ -8,10 +9,8 @@
 #include "fx/Export.h"
 #include "fx/MessageBox.h"
 #include "fx/Resources.h"
+#include "fx/WindowPart.h"
 #include "net/CgiExchange.h"
-#include "net/Installer.h"
-#include "net/ProgressWindow.h"
-#include "fx/ui/Application.h"
 #include "net/Startup.h"
 #include "net/res/Resources.h"
 #include "zan/Exports.h"
@@ -21,6 +20,10 @@ namespace {
 // Every answer of ConnectCgi is this empty text; callers take anything else
 // as "could not be called".
 constexpr char kNoError[] = "";
+
+// What shows windows (the download's progress) lives in this part, so that
+// a form exchange never loads the window toolkit.
+constexpr char kWindowPart[] = "ZANnet-window.so";
 
 }  // namespace
 
@@ -40,40 +43,20 @@ ZAN_EXPORT const char* ConnectCgi(const char* url, const char* data, CString* re
     return kNoError;
 }
 
+// The download shows its progress window: the work is the window part's.
 ZAN_EXPORT int GetFile(char* url, const char* localPath, Window* parent, const Rect* placement)
 {
-    if (!zan::net::NetworkStarted() || !url || !localPath)
-        return 0;
-    fx::ModuleGuard guard(zan::net::Resources());
-    try {
-        return zan::net::InstallFile(url, localPath, parent, placement);
-    } catch (...) {
-        return 0;
-    }
+    auto run = fx::WindowPartFunction<zan::GetFileFn>(kWindowPart, "ZanWindowGetFile");
+    return run ? run(url, localPath, parent, placement) : 0;
 }
 
-// Renders the progress window, part-way through a module's download, into
-// `dir`; answers the number of pictures written.
+// Renders the progress window (the window part's work) into `dir`; answers
+// the number of pictures written.
 ZAN_EXPORT int ZanRenderGallery(const char* dir)
 {
-    if (!dir || !zan::net::NetworkStarted())
-        return 0;
-    fx::ModuleGuard guard(zan::net::Resources());
-    try {
-        fx::EnsureApplication();
-        zan::net::ProgressDialog dialog;
-        if (!dialog.Create())
-            return 0;
-        fx::SendMessage(&dialog, zan::net::kSetTotalMessage, 1048576, 0);
-        fx::SendMessage(&dialog, zan::net::kSetCaptionMessage, 0,
-                        reinterpret_cast<intptr_t>("http://127.0.0.1/plugin/files/ZANcd.dll.gz"));
-        fx::SendMessage(&dialog, zan::net::kSetPercentMessage, 40, 0);
-        fx::SendMessage(&dialog, zan::net::kSetCounterMessage, 419430, 40);
-        CString path = CString(dir) + "/ZANnet_102_progress.png";
-        return dialog.SaveImage(path) ? 1 : 0;
-    } catch (...) {
-        return 0;
-    }
+    using RenderFn = int (*)(const char*);
+    auto render = fx::WindowPartFunction<RenderFn>(kWindowPart, "ZanWindowRenderGallery");
+    return render ? render(dir) : 0;
 }
 
 // Signatures must stay those the callers look up.

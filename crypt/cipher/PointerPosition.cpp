@@ -1,18 +1,16 @@
 #include "crypt/cipher/PointerPosition.h"
 
-#include <QCursor>
-#include <QGuiApplication>
+#include "fx/WindowPart.h"
 
 namespace zan::crypt::cipher {
 
 PointerPosition CurrentPointerPosition()
 {
-    // Only ask when the window layer has started the application: asking
-    // would otherwise need one of our own.
-    if (!QGuiApplication::instance())
-        return {};
-    QPoint p = QCursor::pos();
-    return {p.x(), p.y()};
+    // Only where the window layer has started the application: asking must
+    // not make one of our own.
+    PointerPosition position;
+    fx::GetCursorPos(position.x, position.y);
+    return position;
 }
 
 }  // namespace zan::crypt::cipher

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QCursor>
 #include <QGuiApplication>
 
 
@@ -41,4 +42,16 @@ void PumpWaitingMessages()
     QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
+
 }  // namespace fx
+
+// The runtime core's fx::GetCursorPos asks here once this layer is loaded.
+extern "C" FX_API bool ZanfxuiGetCursorPos(int* x, int* y)
+{
+    if (!QGuiApplication::instance())
+        return false;
+    const QPoint p = QCursor::pos();
+    *x = p.x();
+    *y = p.y();
+    return true;
+}

@@ -14,5 +14,9 @@ FX_API bool IsHeadless();
 // repaints) and returns without waiting. Long operations call it between
 // steps so that windows stay responsive.
 FX_API void PumpWaitingMessages();
+// The pointer's position on the screen. False, and `x`, `y` untouched, while
+// no application has been made: asking must not make one. (Answered by the
+// runtime core, fx/WindowPart.cpp, which asks this layer only once loaded.)
+FX_API bool GetCursorPos(int& x, int& y);
 
 }  // namespace fx

@@ -87,6 +87,9 @@ inline constexpr const char* kNetLibrary = "ZANnet.dll";
 inline constexpr const char* kCryptLibrary = "ZANcrypt32.dll";
 inline constexpr const char* kToolkitLibrary = "ZANcrypto10.dll";
 inline constexpr const char* kRuntimeLibrary = "libzanfx.so";  // shared by every library and the host
+// The window code of the libraries, "<name>-window.so" beside the runtime
+// (whose own is fx::kRuntimeWindowPart), loaded by the first window shown.
+inline constexpr const char* kWindowPartSuffix = "-window.so";
 inline constexpr const char* kVersionTable = "ZANver41.tbl";
 inline constexpr const char* kSmartCardLibrary = "winscard.dll";  // needed beside the Mondex module
 

@@ -19,6 +19,14 @@ struct PaymentRun {
     LoopPayList* loopPayList = nullptr;    // only when loopPayFlag is set
 };
 
+// The window's dialog results.
+inline constexpr int kPaid = 1;
+inline constexpr int kCancelled = 2;
+
 int RunPaymentWindow(const PaymentRun& run);
+
+// ZANmain's window part, beside the runtime: the payment window and the
+// gallery, loaded by ZANmain.dll at the first command 4 or picture.
+inline constexpr char kWindowPart[] = "ZANmain-window.so";
 
 }  // namespace zan::main

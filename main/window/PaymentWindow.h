@@ -25,9 +25,7 @@
 
 namespace zan::main {
 
-// The dialog results.
-inline constexpr int kPaid = 1;
-inline constexpr int kCancelled = 2;
+// The dialog results (kPaid, kCancelled) are in PaymentRun.h.
 
 class PaymentWindow : public zan::skin::SkinDialog {
 public:

@@ -19,5 +19,8 @@ struct Outcome {
 // <root>/stdin.
 Outcome zanpay(const zantest::TempMachineRoot& root, std::vector<std::string> args, const std::string& input = "",
                const std::string& stdinFrom = "");
+// The same for any program: `argv` starts with its path.
+Outcome run(const zantest::TempMachineRoot& root, std::vector<std::string> argv, const std::string& input = "",
+            const std::string& stdinFrom = "");
 
 }  // namespace zantest

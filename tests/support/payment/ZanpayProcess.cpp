@@ -38,10 +38,12 @@ std::string Shown(const ZanpayResult& result)
 }
 
 ZanpayProcess::ZanpayProcess(std::string workDir, std::vector<std::string> args,
-                             std::vector<std::pair<std::string, std::string>> env, const std::string& stdinPath)
+                             std::vector<std::pair<std::string, std::string>> env, const std::string& stdinPath,
+                             const std::string& programPath)
     : m_workDir(std::move(workDir))
 {
-    const std::string program = zantest::TempMachineRoot::buildOutputDir() + "/zanpay";
+    const std::string program =
+        programPath.empty() ? zantest::TempMachineRoot::buildOutputDir() + "/zanpay" : programPath;
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(program.c_str()));
     for (std::string& arg : args)
@@ -124,9 +126,10 @@ ZanpayResult ZanpayProcess::Wait()
 }
 
 ZanpayResult RunZanpay(const std::string& workDir, std::vector<std::string> args,
-                       std::vector<std::pair<std::string, std::string>> env, const std::string& stdinPath)
+                       std::vector<std::pair<std::string, std::string>> env, const std::string& stdinPath,
+                       const std::string& program)
 {
-    ZanpayProcess process(workDir, std::move(args), std::move(env), stdinPath);
+    ZanpayProcess process(workDir, std::move(args), std::move(env), stdinPath, program);
     return process.Wait();
 }
 

@@ -26,10 +26,11 @@ std::string Shown(const ZanpayResult& result);
 class ZanpayProcess {
 public:
     // `workDir` holds the captured output (stdout.txt, stderr.txt); the
-    // process reads `stdinPath`.
+    // process reads `stdinPath`. `program`: another file to run than the
+    // built zanpay (a copy of it elsewhere, say).
     ZanpayProcess(std::string workDir, std::vector<std::string> args,
                   std::vector<std::pair<std::string, std::string>> env = {},
-                  const std::string& stdinPath = "/dev/null");
+                  const std::string& stdinPath = "/dev/null", const std::string& program = "");
     ~ZanpayProcess();
     ZanpayProcess(const ZanpayProcess&) = delete;
     ZanpayProcess& operator=(const ZanpayProcess&) = delete;
@@ -46,9 +47,9 @@ private:
     bool m_reaped = false;
 };
 
-// Runs zanpay to its end.
+// Runs zanpay (or `program`) to its end.
 ZanpayResult RunZanpay(const std::string& workDir, std::vector<std::string> args,
                        std::vector<std::pair<std::string, std::string>> env = {},
-                       const std::string& stdinPath = "/dev/null");
+                       const std::string& stdinPath = "/dev/null", const std::string& program = "");
 
 }  // namespace zantest
