@@ -5,9 +5,9 @@
 
 #include "fx/Export.h"
 #include "fx/Resources.h"
+#include "fx/WindowPart.h"
 #include "main/command/CommandDispatcher.h"
 #include "main/res/Resources.h"
-#include "fx/WindowPart.h"
 #include "main/window/PaymentRun.h"
 
 // The host's one entry: a command number and two texts in, one text out.
